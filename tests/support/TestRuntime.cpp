@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <random>
 
+#include "core/events/EventChannels.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 
 void RuntimeTest::SetUp() {
     Runtime::Get().ResetForTests();
+    EventChannels::ResetForTests();
     store_ = std::make_shared<MemoryKeyValueStore>();
     KeyValueStore::SetCurrent(store_);
     EngineLog::SetConsoleEnabled(false);
@@ -21,6 +23,7 @@ void RuntimeTest::SetUp() {
 
 void RuntimeTest::TearDown() {
     Runtime::Get().ResetForTests();
+    EventChannels::ResetForTests();
     EngineLog::SetCapture(nullptr);
     KeyValueStore::SetCurrent(nullptr);
 }
