@@ -50,6 +50,17 @@ bool CatalogRules::CheckStructure(const GameDataAssets& assets, std::string* err
     for (size_t i = 0; i < assets.factories.size(); ++i) {
         const auto& factory = assets.factories[i];
         const std::string label = Label("factories", i, factory.key);
+        // Build compares each requirement with the whole stock on its own, so one type listed
+        // twice would pass a check that the sum fails and drive the stock below zero.
+        std::map<ResourceType, size_t> required;
+        for (size_t r = 0; r < factory.entry.buildingResources.size(); ++r) {
+            const ResourceType type = factory.entry.buildingResources[r].type;
+            auto [it, inserted] = required.emplace(type, r);
+            if (!inserted)
+                return Report(error, label, "buildingResources[" + std::to_string(r) + "].type",
+                              EnumName(type) + " is already required by buildingResources[" +
+                                  std::to_string(it->second) + "]");
+        }
         std::map<ResourceType, size_t> products;
         for (size_t r = 0; r < factory.entry.crafts.size(); ++r) {
             const auto& recipe = factory.entry.crafts[r];

@@ -8,7 +8,8 @@ class CatalogRules {
 public:
     // What every catalog needs for the tables and the crafting rules to be sound: no duplicate
     // key within a kind or across sources and factories (they would share one stock), one
-    // resource entry per type, non-empty recipe inputs, at most one recipe per product.
+    // resource entry per type, each building requirement type once per factory, non-empty recipe
+    // inputs, at most one recipe per product.
     static bool CheckStructure(const GameDataAssets& assets, std::string* error);
 
     // What the shipped game needs on top: all five resources, the fixed keys "forest",

@@ -2,7 +2,9 @@
 
 #include "save/PlayerData.h"
 
-void ResourceManager::Start() { StartRoutine(Production()); }
+void ResourceManager::Start() {
+    StartRoutine(Production());
+}
 
 Routine ResourceManager::Production() {
     const WaitForSeconds tick(kTickSeconds);  // made once, awaited again and again

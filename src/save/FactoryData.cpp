@@ -9,8 +9,12 @@
 #include "save/SaveStore.h"
 #include "services/Analytics.h"
 
-bool FactoryData::IsBuilt() const { return SaveStore::GetBool("gm_point_" + key_ + "_built", false); }
-void FactoryData::SetIsBuilt(bool value) { SaveStore::SetBool("gm_point_" + key_ + "_built", value); }
+bool FactoryData::IsBuilt() const {
+    return SaveStore::GetBool("gm_point_" + key_ + "_built", false);
+}
+void FactoryData::SetIsBuilt(bool value) {
+    SaveStore::SetBool("gm_point_" + key_ + "_built", value);
+}
 
 void FactoryData::Build() {
     MapEvents* events = MapEvents::current;
@@ -42,7 +46,8 @@ void FactoryData::Craft(ResourceType resourceType) {
         Tarnwick::Log::Error("Factory \"" + key_ + "\" has no recipe for " + EnumName(resourceType));
         return;
     }
-    for (const auto& input : GameData::factories[key_].crafts[index].import) resources_.Decrease(input.type, input.amount);
+    for (const auto& input : GameData::factories[key_].crafts[index].import)
+        resources_.Decrease(input.type, input.amount);
 }
 
 int FactoryData::GetAvailableAmountOfExportResource(ResourceType resourceType) const {

@@ -12,7 +12,8 @@ constexpr std::int64_t kMax = std::numeric_limits<int>::max();
 constexpr std::int64_t kMin = std::numeric_limits<int>::min();
 
 // A wrapped balance would turn a fortune into a debt (or back): hold it at the end of the range.
-int Saturate(std::int64_t value, const char* what, std::source_location where = std::source_location::current()) {
+int Saturate(std::int64_t value, const char* what,
+             std::source_location where = std::source_location::current()) {
     if (value >= kMin && value <= kMax) return static_cast<int>(value);
     const std::int64_t clamped = value > kMax ? kMax : kMin;
     Tarnwick::Log::Warning(std::string(what) + " would leave the 32-bit range (" + std::to_string(value) +

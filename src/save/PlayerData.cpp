@@ -36,4 +36,6 @@ void PlayerData::ResetForTests() {
     vehicles.Clear();
 }
 
-void PlayerData::Awake() { FillRecords(); }
+void PlayerData::Awake() {
+    FillRecords();
+}

@@ -17,9 +17,13 @@ std::string ResourcesData::StoreKey(ResourceType resourceType) const {
     return "gm_point_" + key_ + "_resources_" + EnumLowerName(resourceType);
 }
 
-int ResourcesData::Get(ResourceType type) const { return KeyValueStore::Current().GetInt(StoreKey(type), 0); }
+int ResourcesData::Get(ResourceType type) const {
+    return KeyValueStore::Current().GetInt(StoreKey(type), 0);
+}
 
-void ResourcesData::Set(ResourceType type, int value) { KeyValueStore::Current().SetInt(StoreKey(type), value); }
+void ResourcesData::Set(ResourceType type, int value) {
+    KeyValueStore::Current().SetInt(StoreKey(type), value);
+}
 
 int ResourcesData::GetResource(ResourceType resourceType) const {
     return IsMember(resourceType) ? Get(resourceType) : -1;
@@ -29,7 +33,9 @@ void ResourcesData::SetResource(ResourceType resourceType, int value) {
     if (IsMember(resourceType)) Set(resourceType, value);
 }
 
-void ResourcesData::Increase(ResourceType resourceType, int amount) { Add(resourceType, amount); }
+void ResourcesData::Increase(ResourceType resourceType, int amount) {
+    Add(resourceType, amount);
+}
 
 void ResourcesData::Decrease(ResourceType resourceType, int amount) {
     Add(resourceType, -static_cast<long long>(amount));
@@ -42,8 +48,8 @@ void ResourcesData::Add(ResourceType type, long long delta) {
     constexpr long long kMin = std::numeric_limits<int>::min();
     if (value > kMax || value < kMin) {
         const long long clamped = value > kMax ? kMax : kMin;
-        Tarnwick::Log::Warning("Stock " + StoreKey(type) + " would leave the 32-bit range (" + std::to_string(value) +
-                               "); saturated at " + std::to_string(clamped));
+        Tarnwick::Log::Warning("Stock " + StoreKey(type) + " would leave the 32-bit range (" +
+                               std::to_string(value) + "); saturated at " + std::to_string(clamped));
         value = clamped;
     }
     Set(type, static_cast<int>(value));

@@ -9,12 +9,17 @@
 
 namespace {
 int Clamp32(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
-int SourceData::SpeedLevel() const { return KeyValueStore::Current().GetInt("gm_point_" + key_ + "_upgrade_speed", 1); }
-void SourceData::SetSpeedLevel(int value) { KeyValueStore::Current().SetInt("gm_point_" + key_ + "_upgrade_speed", value); }
+int SourceData::SpeedLevel() const {
+    return KeyValueStore::Current().GetInt("gm_point_" + key_ + "_upgrade_speed", 1);
+}
+void SourceData::SetSpeedLevel(int value) {
+    KeyValueStore::Current().SetInt("gm_point_" + key_ + "_upgrade_speed", value);
+}
 int SourceData::CapacityLevel() const {
     return KeyValueStore::Current().GetInt("gm_point_" + key_ + "_upgrade_capacity", 1);
 }

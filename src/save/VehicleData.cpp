@@ -6,7 +6,9 @@
 #include "services/Analytics.h"
 
 namespace {
-KeyValueStore& Store() { return KeyValueStore::Current(); }
+KeyValueStore& Store() {
+    return KeyValueStore::Current();
+}
 }  // namespace
 
 std::string VehicleData::StoreKey(std::string_view suffix) const {
@@ -15,20 +17,48 @@ std::string VehicleData::StoreKey(std::string_view suffix) const {
     return key;
 }
 
-bool VehicleData::IsPurchased() const { return SaveStore::GetBool(StoreKey("_purchased"), false); }
-void VehicleData::SetIsPurchased(bool value) { SaveStore::SetBool(StoreKey("_purchased"), value); }
-std::string VehicleData::Trailer() const { return Store().GetString(StoreKey("_trailer"), "none"); }
-void VehicleData::SetTrailer(std::string_view value) { Store().SetString(StoreKey("_trailer"), value); }
-int VehicleData::PowerLevel() const { return Store().GetInt(StoreKey("_upgrade_power"), 0); }
-void VehicleData::SetPowerLevel(int value) { Store().SetInt(StoreKey("_upgrade_power"), value); }
-int VehicleData::HandlingLevel() const { return Store().GetInt(StoreKey("_upgrade_handling"), 0); }
-void VehicleData::SetHandlingLevel(int value) { Store().SetInt(StoreKey("_upgrade_handling"), value); }
-int VehicleData::BrakesLevel() const { return Store().GetInt(StoreKey("_upgrade_brakes"), 0); }
-void VehicleData::SetBrakesLevel(int value) { Store().SetInt(StoreKey("_upgrade_brakes"), value); }
-int VehicleData::FuelLevel() const { return Store().GetInt(StoreKey("_upgrade_fuel"), 0); }
-void VehicleData::SetFuelLevel(int value) { Store().SetInt(StoreKey("_upgrade_fuel"), value); }
-int VehicleData::Odometer() const { return Store().GetInt(StoreKey("_odometer"), 0); }
-void VehicleData::SetOdometer(int value) { Store().SetInt(StoreKey("_odometer"), value); }
+bool VehicleData::IsPurchased() const {
+    return SaveStore::GetBool(StoreKey("_purchased"), false);
+}
+void VehicleData::SetIsPurchased(bool value) {
+    SaveStore::SetBool(StoreKey("_purchased"), value);
+}
+std::string VehicleData::Trailer() const {
+    return Store().GetString(StoreKey("_trailer"), "none");
+}
+void VehicleData::SetTrailer(std::string_view value) {
+    Store().SetString(StoreKey("_trailer"), value);
+}
+int VehicleData::PowerLevel() const {
+    return Store().GetInt(StoreKey("_upgrade_power"), 0);
+}
+void VehicleData::SetPowerLevel(int value) {
+    Store().SetInt(StoreKey("_upgrade_power"), value);
+}
+int VehicleData::HandlingLevel() const {
+    return Store().GetInt(StoreKey("_upgrade_handling"), 0);
+}
+void VehicleData::SetHandlingLevel(int value) {
+    Store().SetInt(StoreKey("_upgrade_handling"), value);
+}
+int VehicleData::BrakesLevel() const {
+    return Store().GetInt(StoreKey("_upgrade_brakes"), 0);
+}
+void VehicleData::SetBrakesLevel(int value) {
+    Store().SetInt(StoreKey("_upgrade_brakes"), value);
+}
+int VehicleData::FuelLevel() const {
+    return Store().GetInt(StoreKey("_upgrade_fuel"), 0);
+}
+void VehicleData::SetFuelLevel(int value) {
+    Store().SetInt(StoreKey("_upgrade_fuel"), value);
+}
+int VehicleData::Odometer() const {
+    return Store().GetInt(StoreKey("_odometer"), 0);
+}
+void VehicleData::SetOdometer(int value) {
+    Store().SetInt(StoreKey("_odometer"), value);
+}
 
 bool VehicleData::IsTrailerPurchased(const std::string& trailerKey) const {
     if (trailerKey == "none") return true;
@@ -49,19 +79,31 @@ void VehicleData::UnlockTrailer(const std::string& trailerKey) {
 
 int VehicleData::GetUpgradeLevel(UpgradeType upgradeType) const {
     switch (upgradeType) {
-        case UpgradeType::Power: return PowerLevel();
-        case UpgradeType::Handling: return HandlingLevel();
-        case UpgradeType::Brakes: return BrakesLevel();
-        case UpgradeType::Fuel: return FuelLevel();
+        case UpgradeType::Power:
+            return PowerLevel();
+        case UpgradeType::Handling:
+            return HandlingLevel();
+        case UpgradeType::Brakes:
+            return BrakesLevel();
+        case UpgradeType::Fuel:
+            return FuelLevel();
     }
     return -1;
 }
 
 void VehicleData::SetUpgradeLevel(UpgradeType upgradeType, int value) {
     switch (upgradeType) {
-        case UpgradeType::Power: SetPowerLevel(value); return;
-        case UpgradeType::Handling: SetHandlingLevel(value); return;
-        case UpgradeType::Brakes: SetBrakesLevel(value); return;
-        case UpgradeType::Fuel: SetFuelLevel(value); return;
+        case UpgradeType::Power:
+            SetPowerLevel(value);
+            return;
+        case UpgradeType::Handling:
+            SetHandlingLevel(value);
+            return;
+        case UpgradeType::Brakes:
+            SetBrakesLevel(value);
+            return;
+        case UpgradeType::Fuel:
+            SetFuelLevel(value);
+            return;
     }
 }

@@ -101,6 +101,11 @@ TEST_F(CatalogLoadTest, EveryBrokenFileStopsTheLoadNamingFileEntryAndField) {
          },
          {"factories[0] \"sawmill\"", "field \"crafts[1].export.type\"",
           "Planks is already exported by crafts[0]"}},
+        {"building requirement listed twice",
+         [](json& c) {
+             c["factories"][0]["buildingResources"].push_back({{"type", "Logs"}, {"amount", 1}});
+         },
+         {"factories[0] \"sawmill\"", "field \"buildingResources[1].type\"", "Logs is already required"}},
         {"resource type without entry",
          [](json& c) {
              auto& r = c["resources"];
