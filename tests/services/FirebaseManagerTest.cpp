@@ -6,8 +6,9 @@
 
 TEST_F(AnalyticsTest, AnAvailableServiceGetsBothCollectionsSwitchedOnFromTheWorker) {
     auto* manager = GameObject::Create("App")->AddComponent<FirebaseManager>();
-    EXPECT_TRUE(Logged("[FirebaseManager/Awake]: Initializing FirebaseManager..."));
+    // The captured log lines are read only after the worker is done with them.
     service->WaitForDependencyCheck();
+    EXPECT_TRUE(Logged("[FirebaseManager/Awake]: Initializing FirebaseManager..."));
 
     EXPECT_TRUE(service->analyticsEnabled());
     EXPECT_TRUE(service->crashlyticsEnabled());
@@ -39,10 +40,15 @@ TEST_F(AnalyticsTest, AnUnavailableServiceLogsTheStatusAsAnErrorAndStaysOff) {
 }
 
 TEST_F(AnalyticsTest, TheAnswerMayArriveAfterTheComponentIsGone) {
+    auto late = std::make_shared<RecordingAnalyticsService>(DependencyStatus::Available, /*holdAnswer=*/true);
+    AnalyticsService::SetCurrent(late);
     auto* object = GameObject::Create("App");
-    object->AddComponent<FirebaseManager>();
+    auto* manager = object->AddComponent<FirebaseManager>();
+    EXPECT_EQ(manager->DependencyResult(), std::nullopt);
     GameObject::Destroy(object);
     Step();
-    service->WaitForDependencyCheck();
-    EXPECT_TRUE(service->analyticsEnabled());
+    late->ReleaseAnswer();
+    late->WaitForDependencyCheck();
+    EXPECT_TRUE(late->analyticsEnabled());
+    EXPECT_TRUE(Logged("FirebaseManager is initialized!"));
 }

@@ -4,11 +4,20 @@ void RecordingAnalyticsService::CheckAndFixDependenciesAsync(DependencyCallback 
     WaitForDependencyCheck();
     worker_ = std::thread([this, onResult = std::move(onResult)] {
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return !held_; });
             answerThread_ = std::this_thread::get_id();
         }
         if (onResult) onResult(answer_);
     });
+}
+
+void RecordingAnalyticsService::ReleaseAnswer() {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+    }
+    released_.notify_all();
 }
 
 void RecordingAnalyticsService::WaitForDependencyCheck() {

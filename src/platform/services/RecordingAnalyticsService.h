@@ -1,4 +1,5 @@
 #pragma once
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 // Test double: records every call, answers the dependency check with a scripted status on a
 // worker thread of its own (as the real service does), and joins it on request or at the end.
+// A held answer waits until ReleaseAnswer, so a test can act before the worker runs.
 class RecordingAnalyticsService : public AnalyticsService {
 public:
     struct Event {
@@ -19,9 +21,13 @@ public:
         bool operator==(const Event&) const = default;
     };
 
-    explicit RecordingAnalyticsService(DependencyStatus answer = DependencyStatus::Available)
-        : answer_(answer) {}
-    ~RecordingAnalyticsService() override { WaitForDependencyCheck(); }
+    explicit RecordingAnalyticsService(DependencyStatus answer = DependencyStatus::Available,
+                                       bool holdAnswer = false)
+        : answer_(answer), held_(holdAnswer) {}
+    ~RecordingAnalyticsService() override {
+        ReleaseAnswer();
+        WaitForDependencyCheck();
+    }
 
     void CheckAndFixDependenciesAsync(DependencyCallback onResult) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override;
@@ -30,7 +36,9 @@ public:
     void LogEvent(std::string_view name, std::string_view parameter, std::string_view value) override;
     void LogEvent(std::string_view name, std::string_view parameter, int value) override;
 
-    // Joins the worker of the last check, if any.
+    // Lets a held answer go.
+    void ReleaseAnswer();
+    // Joins the worker of the last check, if any (release a held answer first).
     void WaitForDependencyCheck();
 
     std::vector<Event> events() const;
@@ -44,6 +52,8 @@ private:
 
     const DependencyStatus answer_;
     mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_;
     std::vector<Event> events_;
     bool analytics_ = false;
     bool crashlytics_ = false;
