@@ -1,6 +1,8 @@
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "economy/GameData.h"
 
@@ -135,4 +137,20 @@ TEST_F(ShippedCatalogTest, TrucksDifferAndEveryOfferedTrailerHasAnEntry) {
     EXPECT_EQ(formats.size(), GameData::vehicles.size());
     EXPECT_EQ(powers.size(), GameData::vehicles.size());
     EXPECT_TRUE(GameData::trailers.Contains("none"));
+}
+
+// The catalog's buildings and the world's points are one key space: every building stands on the
+// map and every point but the garage and the market is a building.
+TEST_F(ShippedCatalogTest, EveryBuildingHasAPointInTheWorldAndNoPointLacksAnEntry) {
+    std::ifstream in(std::string(HAULROAD_SOURCE_DATA_DIR) + "/world.json");
+    ASSERT_TRUE(in) << "data/world.json";
+    const auto world = nlohmann::json::parse(in);
+    std::set<std::string> points;
+    for (const auto& p : world.at("points")) points.insert(p.at("key").get<std::string>());
+    for (const auto& [key, s] : GameData::sources) EXPECT_TRUE(points.count(key)) << key;
+    for (const auto& [key, f] : GameData::factories) EXPECT_TRUE(points.count(key)) << key;
+    for (const auto& key : points) {
+        if (key == "garage" || key == "market") continue;
+        EXPECT_TRUE(GameData::sources.Contains(key) || GameData::factories.Contains(key)) << key;
+    }
 }
