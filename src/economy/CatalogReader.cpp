@@ -273,9 +273,14 @@ bool CatalogReader::Parse(std::string_view text, GameDataAssets* out, std::strin
                 ++column;
             }
         }
+        // The library's text repeats the position after its own prefix; keep only the reason.
+        std::string reason = e.what();
+        if (auto at = reason.find("column "); at != std::string::npos)
+            if (auto colon = reason.find(": ", at); colon != std::string::npos)
+                reason = reason.substr(colon + 2);
         if (error)
             *error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                     ": " + e.what();
+                     ": " + reason;
         return false;
     }
     try {
