@@ -10,9 +10,13 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiScreen.h"
 
 void RuntimeTest::SetUp() {
     Runtime::Get().ResetForTests();
+    UiScreen::ResetForTests();
+    UiInput::ResetForTests();
     store_ = std::make_shared<MemoryKeyValueStore>();
     KeyValueStore::SetCurrent(store_);
     EngineLog::SetConsoleEnabled(false);
@@ -21,6 +25,7 @@ void RuntimeTest::SetUp() {
 
 void RuntimeTest::TearDown() {
     Runtime::Get().ResetForTests();
+    UiInput::ResetForTests();
     EngineLog::SetCapture(nullptr);
     KeyValueStore::SetCurrent(nullptr);
 }
