@@ -10,6 +10,7 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "platform/tween/Tweener.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
 
@@ -17,6 +18,7 @@ void RuntimeTest::SetUp() {
     Runtime::Get().ResetForTests();
     UiScreen::ResetForTests();
     UiInput::ResetForTests();
+    Tweener::ResetForTests();
     store_ = std::make_shared<MemoryKeyValueStore>();
     KeyValueStore::SetCurrent(store_);
     EngineLog::SetConsoleEnabled(false);
@@ -26,6 +28,7 @@ void RuntimeTest::SetUp() {
 void RuntimeTest::TearDown() {
     Runtime::Get().ResetForTests();
     UiInput::ResetForTests();
+    Tweener::ResetForTests();
     EngineLog::SetCapture(nullptr);
     KeyValueStore::SetCurrent(nullptr);
 }
