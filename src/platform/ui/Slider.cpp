@@ -98,20 +98,41 @@ void Slider::UpdateVisuals() {
     }
 }
 
+namespace {
+// The last half pixel at each end of the slide area stands for the end itself, so a finger (or a
+// script) at the very edge reaches the minimum or maximum exactly although a rectangle's far edge
+// is not part of it.
+constexpr float kEndZone = 0.5f;
+
+float AlongFromPointer(float coordinate, float start, float length) {
+    if (length <= 0.0f) return 0.0f;
+    const float d = coordinate - start;
+    if (d <= kEndZone) return 0.0f;
+    if (d >= length - kEndZone) return 1.0f;
+    return d / length;
+}
+
+float PointerFromAlong(float n, float start, float length) {
+    if (n <= 0.0f) return start + std::min(kEndZone, length) * 0.5f;
+    if (n >= 1.0f) return start + length - std::min(kEndZone, length) * 0.5f;
+    return start + length * n;
+}
+}  // namespace
+
 Vector2 Slider::ScreenPointForValue(float v) const {
     RectTransform* a = area();
     if (!a) return Vector2(0.0f);
     const UiRect r = a->screenRect();
-    float n = max_ == min_ ? 0.0f : std::clamp((Clean(v) - min_) / (max_ - min_), 0.0f, 1.0f);
+    const float n = max_ == min_ ? 0.0f : std::clamp((Clean(v) - min_) / (max_ - min_), 0.0f, 1.0f);
     switch (direction_) {
         case Direction::LeftToRight:
-            return Vector2(r.x + r.width * n, r.center().y);
+            return Vector2(PointerFromAlong(n, r.x, r.width), r.center().y);
         case Direction::RightToLeft:
-            return Vector2(r.x + r.width * (1.0f - n), r.center().y);
+            return Vector2(PointerFromAlong(1.0f - n, r.x, r.width), r.center().y);
         case Direction::TopToBottom:
-            return Vector2(r.center().x, r.y + r.height * n);
+            return Vector2(r.center().x, PointerFromAlong(n, r.y, r.height));
         case Direction::BottomToTop:
-            return Vector2(r.center().x, r.y + r.height * (1.0f - n));
+            return Vector2(r.center().x, PointerFromAlong(1.0f - n, r.y, r.height));
     }
     return r.center();
 }
@@ -123,16 +144,16 @@ void Slider::SetFromPointer(Vector2 screen) {
     float n = 0.0f;
     switch (direction_) {
         case Direction::LeftToRight:
-            n = r.width > 0 ? (screen.x - r.x) / r.width : 0.0f;
+            n = AlongFromPointer(screen.x, r.x, r.width);
             break;
         case Direction::RightToLeft:
-            n = r.width > 0 ? 1.0f - (screen.x - r.x) / r.width : 0.0f;
+            n = 1.0f - AlongFromPointer(screen.x, r.x, r.width);
             break;
         case Direction::TopToBottom:
-            n = r.height > 0 ? (screen.y - r.y) / r.height : 0.0f;
+            n = AlongFromPointer(screen.y, r.y, r.height);
             break;
         case Direction::BottomToTop:
-            n = r.height > 0 ? 1.0f - (screen.y - r.y) / r.height : 0.0f;
+            n = 1.0f - AlongFromPointer(screen.y, r.y, r.height);
             break;
     }
     SetNormalizedValue(n);
