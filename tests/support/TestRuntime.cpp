@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "core/events/EventChannels.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 #include "platform/tween/Tweener.h"
@@ -16,6 +17,7 @@
 
 void RuntimeTest::SetUp() {
     Runtime::Get().ResetForTests();
+    EventChannels::ResetForTests();
     UiScreen::ResetForTests();
     UiInput::ResetForTests();
     Tweener::ResetForTests();
@@ -27,6 +29,7 @@ void RuntimeTest::SetUp() {
 
 void RuntimeTest::TearDown() {
     Runtime::Get().ResetForTests();
+    EventChannels::ResetForTests();
     UiInput::ResetForTests();
     Tweener::ResetForTests();
     EngineLog::SetCapture(nullptr);
