@@ -22,6 +22,13 @@ std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
+// SQLite's integrity report spans lines; a log line keeps the start of it.
+std::string OneLine(std::string s) {
+    for (auto& c : s)
+        if (c == '\n') c = ' ';
+    return s.size() > 200 ? s.substr(0, 200) + "..." : s;
+}
+
 // One statement, finalized when it goes out of scope.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -186,7 +193,7 @@ SqliteSaveFile::Outcome SqliteSaveFile::OpenVetted(const std::string& path, sqli
     rc = Run(db, "PRAGMA integrity_check", &verdict);
     if (IsDamage(rc)) return fail(Outcome::Damaged, Message(db, rc));
     if (rc != SQLITE_OK) return fail(Outcome::Failed, Message(db, rc));
-    if (verdict != "ok") return fail(Outcome::Damaged, "the integrity check failed: " + verdict);
+    if (verdict != "ok") return fail(Outcome::Damaged, "the integrity check failed: " + OneLine(verdict));
 
     std::string type;
     rc = Run(db, "SELECT type FROM sqlite_schema WHERE lower(name) = 'prefs'", &type);
