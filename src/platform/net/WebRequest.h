@@ -19,7 +19,9 @@
 // its curl handles and the fields below, published to the owner through `done_` (release/acquire).
 // It never calls back into the game. The getters never block. Destroying a request that is still
 // running aborts the transfer at once (the worker's poll is woken and the progress callback fails
-// it), joins the worker and frees everything, so nothing outlives the object.
+// it), joins the worker and frees everything, so nothing outlives the object. One exception to "at
+// once": while a host name is being looked up, libcurl waits for the system resolver to answer
+// before it lets go (a URL with a literal IP address has no lookup).
 class WebRequest {
 public:
     WebRequest() = default;

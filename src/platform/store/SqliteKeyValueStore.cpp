@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include <sqlite3.h>
@@ -91,6 +92,17 @@ bool ReadValue(sqlite3_stmt* row, const std::string& kind, MemoryKeyValueStore::
 }  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, std::string* error) {
+    // The caller prints the message and exits; nothing may escape as an exception.
+    try {
+        return OpenOrExplain(path, error);
+    } catch (const std::exception& e) {
+        if (error) *error = "Cannot open the save store " + Quoted(path) + ": " + e.what() + ".";
+        return nullptr;
+    }
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenOrExplain(const std::string& path,
+                                                                        std::string* error) {
     std::string reason;
     auto fail = [&](const std::string& why) {
         if (error) *error = "Cannot open the save store " + Quoted(path) + ": " + why + ".";

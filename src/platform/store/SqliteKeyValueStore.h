@@ -56,6 +56,7 @@ protected:
 
 private:
     SqliteKeyValueStore(std::string path, sqlite3* db);
+    static std::unique_ptr<SqliteKeyValueStore> OpenOrExplain(const std::string& path, std::string* error);
     bool Prepare(std::string* error);
     void LoadRows();
     bool WritePending(std::string* error);
