@@ -136,8 +136,8 @@ std::string SqliteKeyValueStore::DefaultStorePath() {
     if (const char* h = std::getenv("HOME"); h && h[0] != '\0') {
         home = h;
     } else {
-        struct passwd pw {
-        }, *found = nullptr;
+        passwd pw{};
+        passwd* found = nullptr;
         std::vector<char> buf(16384);
         if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && pw.pw_dir)
             home = pw.pw_dir;
@@ -150,6 +150,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db) : path_(
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     if (!pending_.empty() && db_) {
+        // The last chance for these values, so this one may wait a moment for a lock.
+        sqlite3_busy_timeout(db_, 500);
         std::string err;
         if (!WritePending(&err))
             EngineLog::Write(LogSeverity::Error, "Save store: lost " + std::to_string(pending_.size()) +

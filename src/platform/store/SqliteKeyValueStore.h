@@ -36,7 +36,8 @@ public:
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, std::string* error);
 
     // "$XDG_DATA_HOME/haulroad/save.db", or "$HOME/.local/share/haulroad/save.db" when XDG_DATA_HOME
-    // is unset, empty or relative (relative values are invalid for XDG and ignored).
+    // is unset, empty or relative (relative values are invalid for XDG and ignored); without HOME, the
+    // account's home folder. Empty only if no home folder is known at all.
     static std::string DefaultStorePath();
 
     // Commits what is still queued (errors are logged), then closes the file.

@@ -226,8 +226,9 @@ SqliteSaveFile::Outcome SqliteSaveFile::OpenVetted(const std::string& path, sqli
     if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome::Failed, "the file is read-only");
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    // A commit runs on the main thread; better to fail it and retry next frame than to stall.
-    sqlite3_busy_timeout(db, 20);
+    // A commit runs on the main thread, so it never waits for a lock another process holds (only a
+    // writer such as an sqlite3 shell in a transaction can hold one): it fails and is retried next frame.
+    sqlite3_busy_timeout(db, 0);
     *out = db;
     return Outcome::Opened;
 }
