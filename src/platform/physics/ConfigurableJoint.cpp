@@ -23,7 +23,13 @@ void ConfigurableJoint::BuildConstraint(PhysicsJointState& s) {
 
 void ConfigurableJoint::RefreshConstraint(PhysicsJointState& s) {
     auto* rope = static_cast<RopeConstraint*>(s.constraint.get());
-    rope->SetLength(std::max(0.0f, linearLimit_.limit));
+    const btScalar length = std::max(0.0f, linearLimit_.limit);
+    if (length != rope->length()) {
+        // A winch moving the load must not let it fall asleep on the way.
+        rope->getRigidBodyA().activate();
+        rope->getRigidBodyB().activate();
+    }
+    rope->SetLength(length);
     rope->SetBounciness(linearLimit_.bounciness);
     rope->SetContactDistance(linearLimit_.contactDistance);
 }

@@ -38,6 +38,11 @@ void HingeJoint::RefreshConstraint(PhysicsJointState& s) {
     auto* c = Dof(s);
     if (useLimits_) c->setAngularLowerLimit(btVector3(limits_.min, 0, 0)), c->setAngularUpperLimit(btVector3(limits_.max, 0, 0));
     else c->setAngularLowerLimit(btVector3(1, 0, 0)), c->setAngularUpperLimit(btVector3(-1, 0, 0));
+    if (useMotor_ != c->getRotationalLimitMotor(0)->m_enableMotor ||
+        (useMotor_ && c->getRotationalLimitMotor(0)->m_targetVelocity != motor_.targetVelocity)) {
+        c->getRigidBodyA().activate();
+        c->getRigidBodyB().activate();
+    }
     c->enableMotor(3, useMotor_);
     if (useMotor_) {
         c->setTargetVelocity(3, motor_.targetVelocity);

@@ -395,6 +395,8 @@ void PhysicsWorld::BuildBody(PhysicsBodyState& s) {
         btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, s.shape.get(), s.inertia);
         s.body = std::make_unique<btRigidBody>(ci);
         s.body->setUserPointer(&s.tag);
+        // Bullet's defaults (0.8 m/s, 1 rad/s) put slowly hoisted or creeping bodies to sleep.
+        s.body->setSleepingThresholds(0.1f, 0.1f);
         s.kinematicMode = false;
     } else {
         s.body->setCollisionShape(s.shape.get());

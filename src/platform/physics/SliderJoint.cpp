@@ -19,7 +19,8 @@ float SliderJoint::position() const {
     auto* c = Dof(state());
     if (!c) return 0.0f;
     c->calculateTransforms();
-    return static_cast<float>(c->getRelativePivotPosition(0));
+    // Bullet measures the connected side against the own one; report the own body's travel.
+    return -static_cast<float>(c->getRelativePivotPosition(0));
 }
 
 void SliderJoint::BuildConstraint(PhysicsJointState& s) {
@@ -37,6 +38,11 @@ void SliderJoint::RefreshConstraint(PhysicsJointState& s) {
     auto* c = Dof(s);
     if (useLimits_) c->setLinearLowerLimit(btVector3(limits_.min, 0, 0)), c->setLinearUpperLimit(btVector3(limits_.max, 0, 0));
     else c->setLinearLowerLimit(btVector3(1, 0, 0)), c->setLinearUpperLimit(btVector3(-1, 0, 0));
+    if (useMotor_ != c->getTranslationalLimitMotor()->m_enableMotor[0] ||
+        (useMotor_ && c->getTranslationalLimitMotor()->m_targetVelocity[0] != motor_.targetVelocity)) {
+        c->getRigidBodyA().activate();
+        c->getRigidBodyB().activate();
+    }
     c->enableMotor(0, useMotor_);
     if (useMotor_) {
         c->setTargetVelocity(0, motor_.targetVelocity);
