@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/log/EngineLog.h"
+#include "platform/physics/RayCast.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Lifecycle.h"
 #include "platform/runtime/Runtime.h"
@@ -758,24 +759,6 @@ void PhysicsWorld::CollectAndDeliverEvents() {
 
 // ---- queries ----
 
-namespace {
-struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
-    ClosestHit(const btVector3& from, const btVector3& to, bool ignoreTriggers)
-        : ClosestRayResultCallback(from, to), ignoreTriggers_(ignoreTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return !(ignoreTriggers_ && !obj->hasContactResponse());
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    bool ignoreTriggers_;
-    int childIndex = -1;
-};
-}  // namespace
-
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                            QueryTriggerInteraction triggers) {
     if (!world_ || glm::length(direction) < 1e-9f || !(maxDistance > 0.0f)) return false;
@@ -783,15 +766,18 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const float length = std::min(maxDistance, 1e6f);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + glm::normalize(direction) * length);
-    ClosestHit cb(from, to, triggers == QueryTriggerInteraction::Ignore);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
+    const bool ignoreTriggers = triggers == QueryTriggerInteraction::Ignore;
+    RayCastHit cast;
+    if (!CastRay(*world_, from, to,
+                 [ignoreTriggers](const btCollisionObject* o) { return !(ignoreTriggers && !o->hasContactResponse()); },
+                 cast))
+        return false;
     if (hit) {
-        hit->point = FromBt(cb.m_hitPointWorld);
-        hit->normal = FromBt(cb.m_hitNormalWorld.normalized());
-        hit->distance = static_cast<float>(cb.m_closestHitFraction) * length;
-        hit->collider = ColliderOf(cb.m_collisionObject, cb.childIndex);
-        const Tag* tag = TagOf(cb.m_collisionObject);
+        hit->point = FromBt(from.lerp(to, cast.fraction));
+        hit->normal = FromBt(cast.normal.normalized());
+        hit->distance = static_cast<float>(cast.fraction) * length;
+        hit->collider = ColliderOf(cast.object, cast.childIndex);
+        const Tag* tag = TagOf(cast.object);
         hit->rigidbody = tag && tag->body ? tag->body->owner : nullptr;
     }
     return true;
