@@ -81,6 +81,9 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
         return false;
     }
     frame_ = std::make_unique<RenderTarget>();
+    const bool offscreen = SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+    copyFrames_ = options.lastFrame == DesktopOptions::LastFrame::Copy ||
+                  (options.lastFrame == DesktopOptions::LastFrame::Auto && !offscreen);
     hook_ = Runtime::Get().AddHook(Runtime::Phase::Render, [this] { RenderNow(); });
     if (options.openAudio) audioOpened_ = AudioSystem::Get().Open();
     EngineLog::Write(LogSeverity::Info, "Window " + std::to_string(drawableWidth()) + "x" +
@@ -234,7 +237,7 @@ double DesktopBackend::FrameDelta() {
 void DesktopBackend::RenderNow() {
     const int w = drawableWidth(), h = drawableHeight();
     GLuint target = 0;
-    if (options_.keepLastFrame && frame_->Ensure(w, h, 1)) target = frame_->fbo();
+    if (copyFrames_ && frame_->Ensure(w, h, 1)) target = frame_->fbo();
     scene_->Render(target, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
@@ -248,7 +251,7 @@ void DesktopBackend::Finish() {
 }
 
 void DesktopBackend::EndFrame() {
-    if (renderedThisFrame_ && options_.keepLastFrame && frame_->fbo()) {
+    if (renderedThisFrame_ && copyFrames_ && frame_->fbo()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
@@ -269,7 +272,7 @@ void DesktopBackend::EndFrame() {
 bool DesktopBackend::SaveScreenshot(const std::string& path) {
     if (!rendered_) return false;
     int w = drawableWidth(), h = drawableHeight();
-    if (options_.keepLastFrame && frame_->fbo()) {
+    if (copyFrames_ && frame_->fbo()) {
         w = frame_->width();
         h = frame_->height();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->fbo());

@@ -20,7 +20,9 @@ union SDL_Event;
 // the 3D renderer and the interface overlay drawn in the runtime's render phase, the frame cap of
 // the render settings, and screenshots. Without a display (neither DISPLAY nor WAYLAND_DISPLAY
 // set) SDL's offscreen driver is chosen and everything still renders (llvmpipe).
-// F11 and Alt+Enter toggle fullscreen. Main thread only; one at a time.
+// F11 and Alt+Enter toggle fullscreen. Main thread only; one at a time. It draws through a
+// render hook it adds when made, and Runtime::ResetForTests drops every hook: make the backend
+// after a reset, not before.
 class DesktopBackend : public Backend {
 public:
     // Null, with the reason in `error`, if no window or GL 3.3 core context can be made.
@@ -76,6 +78,7 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool audioOpened_ = false;
+    bool copyFrames_ = false;  // finished frames are kept in frame_ for screenshots
     uint64_t lastTick_ = 0;
     uint64_t frameStart_ = 0;
     std::map<int64_t, int> fingers_;

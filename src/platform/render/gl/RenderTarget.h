@@ -17,10 +17,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
+    // The colour texture of a single-sampled target (0 when multisampled).
+    GLuint colorTexture() const { return texture_; }
 
 private:
     void Release();
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0, texture_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
     bool withDepth_ = true;
 };

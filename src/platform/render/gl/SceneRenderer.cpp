@@ -14,6 +14,7 @@
 
 SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
 bool SceneRenderer::Init(std::string* error) {
@@ -21,11 +22,13 @@ bool SceneRenderer::Init(std::string* error) {
     if (!litStatic_.Build(kLitVertex, kLitFragment, "", error) ||
         !litInstanced_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n", error) ||
         !depthStatic_.Build(kDepthVertex, kDepthFragment, "", error) ||
-        !depthInstanced_.Build(kDepthVertex, kDepthFragment, "#define INSTANCED\n", error))
+        !depthInstanced_.Build(kDepthVertex, kDepthFragment, "#define INSTANCED\n", error) ||
+        !upscale_.Build(kUpscaleVertex, kUpscaleFragment, "", error))
         return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     maxSamples_ = std::max(maxSamples_, 1);
     glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
     // Bound when shadows are off, so the sampler always has a complete depth texture.
     if (!noShadow_.Ensure(1)) {
         if (error) *error = "the driver cannot make a depth texture framebuffer";
@@ -242,19 +245,31 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     glDisable(GL_DEPTH_TEST);
 
     if (!direct) {
-        GLuint source = sceneTarget_.fbo();
-        // A scaled blit straight out of a multisampled buffer is invalid: resolve at size first.
-        if (samples > 1 && (sw != width || sh != height) && resolveTarget_.Ensure(sw, sh, 1, false)) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        const RenderTarget* source = &sceneTarget_;
+        // A multisampled buffer is resolved at its own size first (a scaled blit straight out of
+        // one is invalid), into a texture the upscale can sample.
+        if (samples > 1) {
+            if (!resolveTarget_.Ensure(sw, sh, 1, false)) return;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget_.fbo());
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            source = resolveTarget_.fbo();
+            source = &resolveTarget_;
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        const bool same = sw == width && sh == height;
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          same ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
+        if (sw == width && sh == height) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo());
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            // Drawn as a textured triangle: on llvmpipe this is cheaper than a scaled blit.
+            upscale_.Use();
+            upscale_.Set("uScene", 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, source->colorTexture());
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, target);
     }
 }

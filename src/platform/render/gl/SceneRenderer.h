@@ -51,7 +51,8 @@ private:
     void Gather(const class Frustum& view, const class Frustum* shadow);
     void DrawGroups(bool shadowPass);
 
-    ShaderProgram litStatic_, litInstanced_, depthStatic_, depthInstanced_;
+    ShaderProgram litStatic_, litInstanced_, depthStatic_, depthInstanced_, upscale_;
+    GLuint emptyVao_ = 0;
     GpuMeshCache meshes_;
     StaticBatch staticBatch_;
     RenderTarget sceneTarget_, resolveTarget_;
