@@ -1,6 +1,5 @@
 #include "core/Log.h"
 
-#include <mutex>
 #include <unordered_map>
 
 #include "platform/log/EngineLog.h"
@@ -75,6 +74,9 @@ void Parse(std::string_view sig, std::string& cls, std::string& method) {
         }
         if (c == '>') --depth;
     }
+    // Anonymous namespaces are an artefact of C++ linkage, not part of a class's name.
+    for (std::string_view anon : {"{anonymous}.", "(anonymous namespace)."})
+        for (size_t at; (at = klass.find(anon)) != std::string::npos;) klass.erase(at, anon.size());
     cls = klass;
     method = std::string(m);
 }
@@ -87,11 +89,10 @@ std::string BuildPrefix(std::string_view sig) {
     return "[" + cls + "/" + method + "]: ";
 }
 
-// Keyed by the address of the compiler's constant signature string: one parse per call site.
+// Keyed by the address of the compiler's constant signature string: one parse per call site and
+// thread, and no lock on the way (each thread keeps its own small cache).
 const std::string& CachedPrefix(const std::source_location& where) {
-    static std::mutex mutex;
-    static std::unordered_map<const char*, std::string> cache;
-    std::lock_guard lock(mutex);
+    thread_local std::unordered_map<const char*, std::string> cache;
     auto it = cache.find(where.function_name());
     if (it == cache.end()) it = cache.emplace(where.function_name(), BuildPrefix(where.function_name())).first;
     return it->second;

@@ -8,11 +8,19 @@
 #include <cstdlib>
 #include <random>
 
+#include "core/events/EventChannels.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "platform/tween/Tweener.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiScreen.h"
 
 void RuntimeTest::SetUp() {
     Runtime::Get().ResetForTests();
+    EventChannels::ResetForTests();
+    UiScreen::ResetForTests();
+    UiInput::ResetForTests();
+    Tweener::ResetForTests();
     store_ = std::make_shared<MemoryKeyValueStore>();
     KeyValueStore::SetCurrent(store_);
     EngineLog::SetConsoleEnabled(false);
@@ -21,6 +29,9 @@ void RuntimeTest::SetUp() {
 
 void RuntimeTest::TearDown() {
     Runtime::Get().ResetForTests();
+    EventChannels::ResetForTests();
+    UiInput::ResetForTests();
+    Tweener::ResetForTests();
     EngineLog::SetCapture(nullptr);
     KeyValueStore::SetCurrent(nullptr);
 }

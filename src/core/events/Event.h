@@ -1,8 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +26,8 @@ public:
 
     explicit Event(std::string_view name) : logLine_("Handle event " + std::string(name)) {}
     // The raise logs `logName` instead of the event's own name.
-    Event(std::string_view name, std::string_view logName) : logLine_("Handle event " + std::string(logName)) {
+    Event(std::string_view name, std::string_view logName)
+        : logLine_("Handle event " + std::string(logName)) {
         (void)name;
     }
     Event(const Event&) = delete;
@@ -41,11 +44,15 @@ public:
         C* self = object;
         Remove(Identity(self, method));
     }
-    // Class-wide handlers.
-    void Subscribe(void (*function)(Args...)) {
+    // Class-wide handlers, taking the payload by value or by const reference.
+    template <class... P>
+    requires(sizeof...(P) == sizeof...(Args)) void Subscribe(void (*function)(P...)) {
         Add(Listener{Identity(function), [function](const Args&... a) { function(a...); }});
     }
-    void Unsubscribe(void (*function)(Args...)) { Remove(Identity(function)); }
+    template <class... P>
+    requires(sizeof...(P) == sizeof...(Args)) void Unsubscribe(void (*function)(P...)) {
+        Remove(Identity(function));
+    }
 
     // Logs "Handle event <name>" as written by `caller`, then calls every listener.
     void Raise(Tarnwick::Log::Caller caller, const Args&... args) const {
@@ -80,7 +87,9 @@ private:
         std::memcpy(k.function.data(), &method, sizeof(method));
         return k;
     }
-    static Key Identity(void (*function)(Args...)) {
+    template <class... P>
+    static Key Identity(void (*function)(P...)) {
+        static_assert(sizeof(function) <= sizeof(Key::function));
         Key k;
         std::memcpy(k.function.data(), &function, sizeof(function));
         return k;
@@ -102,7 +111,8 @@ private:
         do {
             if (!current) return;
             // The most recently added matching entry goes.
-            auto it = std::find_if(current->rbegin(), current->rend(), [&](const Listener& l) { return l.key == key; });
+            auto it = std::find_if(current->rbegin(), current->rend(),
+                                   [&](const Listener& l) { return l.key == key; });
             if (it == current->rend()) return;
             auto copy = std::make_shared<List>(*current);
             copy->erase(copy->begin() + (std::distance(it, current->rend()) - 1));
@@ -116,9 +126,19 @@ private:
 
 // Declares an event `OnName` and its raise method `Raise` on a channel class CLASS:
 //   HR_EVENT(GameEvents, OnTripBegin, TripBegin, std::string)
-#define HR_EVENT(CLASS, EVENT, RAISE, ...)                                                   \
-    Event<__VA_ARGS__> EVENT{#EVENT};                                                         \
-    template <class... A>                                                                     \
-    void RAISE(const A&... args) {                                                            \
-        EVENT.Raise(Tarnwick::Log::Caller{#CLASS, #RAISE}, args...);                          \
+// The raise logs "[CLASS/Raise]: Handle event OnName".
+#define HR_EVENT(CLASS, EVENT, RAISE, ...) \
+    Event<__VA_ARGS__> EVENT{#EVENT};      \
+    HR_EVENT_RAISE_METHOD(CLASS, EVENT, RAISE)
+
+// The same for an event whose raise logs another name:
+//   HR_EVENT_LOGGED_AS(LocationEvents, OnUnloadingComplete, OnUnloadingFinish, UnloadingComplete)
+#define HR_EVENT_LOGGED_AS(CLASS, EVENT, LOGNAME, RAISE, ...) \
+    Event<__VA_ARGS__> EVENT{#EVENT, #LOGNAME};               \
+    HR_EVENT_RAISE_METHOD(CLASS, EVENT, RAISE)
+
+#define HR_EVENT_RAISE_METHOD(CLASS, EVENT, RAISE)                   \
+    template <class... A>                                            \
+    void RAISE(const A&... args) {                                   \
+        EVENT.Raise(Tarnwick::Log::Caller{#CLASS, #RAISE}, args...); \
     }

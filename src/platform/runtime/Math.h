@@ -1,5 +1,10 @@
 #pragma once
 // Vector types used across the game: glm underneath, Unity-like names on top.
+//
+// Axes: x right, y up, z forward — a left-handed frame, as in the editor tools the content was
+// designed with. A yaw of +90 degrees turns forward (+z) to right (+x). A camera looks along its
+// transform's +z with +x to the right of the screen; the GL renderer converts to its own
+// right-handed eye space (flip z), which also flips the winding of front faces.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "core/events/Event.h"
+#include "platform/runtime/Component.h"
+
+// Driving and crane controls. An `axis` is a small signed step from an on-screen control.
+// One instance lives on the persistent application object; `current` is set when it is made (a
+// later instance replaces it) and is never cleared, so it stays valid across scene loads. Listeners
+// subscribe in OnEnable and unsubscribe the same handlers in OnDisable. Raises run on the main
+// thread; subscribe and unsubscribe are safe from any thread.
+class InputEvents : public Component {
+public:
+    static inline InputEvents* current = nullptr;
+
+    InputEvents() { current = this; }
+    // Forgets `current`; only tests call it, between cases.
+    static void ResetForTests() { current = nullptr; }
+
+    // axis
+    HR_EVENT(InputEvents, OnThrottle, Throttle, int)
+    // axis
+    HR_EVENT(InputEvents, OnBrakes, Brakes, int)
+    // axis
+    HR_EVENT(InputEvents, OnSteering, Steering, int)
+    // axis
+    HR_EVENT(InputEvents, OnShift, Shift, int)
+    // selected
+    HR_EVENT(InputEvents, OnCraneSelected, CraneSelected, bool)
+    // axis
+    HR_EVENT(InputEvents, OnCraneRotate, CraneRotate, int)
+    // axis
+    HR_EVENT(InputEvents, OnCraneMove, CraneMove, int)
+    // axis
+    HR_EVENT(InputEvents, OnCraneLift, CraneLift, int)
+    // axis
+    HR_EVENT(InputEvents, OnCraneRotateHook, CraneRotateHook, int)
+    // isHookActivated
+    HR_EVENT(InputEvents, OnCraneCatch, CraneCatch, bool)
+};

@@ -1,0 +1,8 @@
+#include "platform/tween/TweenStepper.h"
+
+#include "platform/runtime/Time.h"
+#include "platform/tween/Tweener.h"
+
+void TweenStepper::Update() {
+    Tweener::Step(Time::deltaTime());
+}

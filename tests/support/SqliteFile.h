@@ -1,0 +1,9 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Raw reads and writes of a save file, as the sqlite3 shell would do them, for end-to-end tests.
+std::optional<std::string> ReadStoredText(const std::string& dbPath, const std::string& key);
+bool WriteStoredValue(const std::string& dbPath, const std::string& key, const std::string& kind,
+                      const std::string& valueSql);
+std::string IntegrityCheck(const std::string& dbPath);
