@@ -14,6 +14,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/RenderTarget.h"
 #include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/UiRenderer.h"
+#include "platform/desktop/UiInputSink.h"
+#include "platform/ui/UiScreen.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
@@ -80,6 +83,13 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
         *error = "renderer: " + *error;
         return false;
     }
+    ui_ = std::make_unique<UiRenderer>();
+    if (!ui_->Init(error)) {
+        *error = "interface renderer: " + *error;
+        return false;
+    }
+    uiSink_ = std::make_unique<UiInputSink>();
+    sink_ = uiSink_.get();
     frame_ = std::make_unique<RenderTarget>();
     const bool offscreen = SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
     copyFrames_ = options.lastFrame == DesktopOptions::LastFrame::Copy ||
@@ -100,6 +110,7 @@ DesktopBackend::~DesktopBackend() {
     // GL objects go while their context is still current.
     if (context_) SDL_GL_MakeCurrent(window_, context_);
     scene_.reset();
+    ui_.reset();
     frame_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -126,8 +137,16 @@ void DesktopBackend::SetFullscreen(bool on) {
 bool DesktopBackend::BeginFrame() {
     frameStart_ = SDL_GetPerformanceCounter();
     renderedThisFrame_ = false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    UiScreen::SetSize(w, h);  // the interface lays out in window pixels, like pointer positions
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Dispatch(e);
+    while (SDL_PollEvent(&e)) {
+        if (eventHook_ && eventHook_(&e)) continue;
+        Dispatch(e);
+    }
+    SDL_GetWindowSize(window_, &w, &h);
+    UiScreen::SetSize(w, h);
     return !quit_;
 }
 
@@ -174,8 +193,11 @@ void DesktopBackend::Dispatch(const SDL_Event& e) {
                 sink_->PointerUp(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || !sink_) break;
-            sink_->PointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !sink_) break;
+            if (mouseDown_)
+                sink_->PointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            else
+                sink_->MouseMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEWHEEL:
             if (sink_ && e.wheel.which != SDL_TOUCH_MOUSEID)
@@ -241,7 +263,12 @@ void DesktopBackend::RenderNow() {
     scene_->Render(target, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
-    if (overlay_) overlay_(w, h);
+    ui_->Render(w, h);
+    for (auto& [id, overlay] : overlays_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, w, h);
+        overlay(w, h);
+    }
     rendered_ = true;
     renderedThisFrame_ = true;
 }

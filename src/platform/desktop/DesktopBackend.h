@@ -4,12 +4,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/runtime/Backend.h"
 
 class InputSink;
 class SceneRenderer;
+class UiInputSink;
+class UiRenderer;
 class RenderTarget;
 struct SDL_Window;
 typedef void* SDL_GLContext;
@@ -38,12 +42,20 @@ public:
     bool rendersFrames() const override { return true; }
     bool SaveScreenshot(const std::string& path) override;
 
-    // Input goes here from the next BeginFrame on; null drops it. Not owned.
+    // Input goes here from the next BeginFrame on; null drops it. Not owned. The default sink
+    // hands everything to the interface (UiInputSink).
     void SetInputSink(InputSink* sink) { sink_ = sink; }
-    // Drawn after the 3D scene, at the window's full size, into the same framebuffer (the
-    // interface). Replaces any earlier overlay.
+    // Drawn after the 3D scene and the interface, at the window's full size, into the same
+    // framebuffer (dev overlays such as an ImGui console), in the order added.
     using Overlay = std::function<void(int width, int height)>;
-    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+    // Sees every SDL event (an `const SDL_Event*`) before the backend does; returning true
+    // consumes it (an ImGui window that has the keyboard).
+    using EventHook = std::function<bool(const void* sdlEvent)>;
+    void SetEventHook(EventHook hook) { eventHook_ = std::move(hook); }
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_GLContext glContext() const { return context_; }
 
     // Draws a frame now, as the render hook does (benchmarks, tools).
     void RenderNow();
@@ -55,6 +67,7 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
     SceneRenderer& sceneRenderer() { return *scene_; }
+    UiRenderer& uiRenderer() { return *ui_; }
     // The GL renderer string ("llvmpipe (LLVM ...)").
     const std::string& glRenderer() const { return glRenderer_; }
 
@@ -69,7 +82,11 @@ private:
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<RenderTarget> frame_;
-    Overlay overlay_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<UiInputSink> uiSink_;
+    std::vector<std::pair<int, Overlay>> overlays_;
+    int nextOverlay_ = 1;
+    EventHook eventHook_;
     InputSink* sink_ = nullptr;
     int hook_ = 0;
     bool rendered_ = false;  // a frame has been drawn since the window opened

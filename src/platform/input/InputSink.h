@@ -12,6 +12,8 @@ public:
     virtual void PointerDown(int id, float x, float y) {}
     virtual void PointerMove(int id, float x, float y) {}
     virtual void PointerUp(int id, float x, float y) {}
+    // The mouse moved with no button held (hover; the wheel scrolls where the mouse is).
+    virtual void MouseMove(float x, float y) {}
     virtual void Scroll(float dx, float dy) {}
     virtual void Key(std::string_view name, bool down) {}
     virtual void GamepadButton(std::string_view name, bool down) {}
