@@ -1,9 +1,8 @@
 #pragma once
 #include "platform/runtime/Ref.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiEvent.h"
-
-class RectTransform;
 
 // Content larger than its viewport, moved by dragging or by the wheel. Movement is clamped: the
 // content never leaves a gap inside the viewport, and content smaller than the viewport stays
