@@ -1,3 +1,110 @@
 #include "app/Application.h"
 
-int RunApplication(int, char**) { return 0; }
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/DataPaths.h"
+#include "content/Content.h"
+#include "core/ApplicationManager.h"
+#include "core/GlobalScripts.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/log/EngineLog.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/runtime/Time.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+namespace {
+
+volatile std::sig_atomic_t quitRequested = 0;
+void OnSignal(int) { quitRequested = 1; }
+
+// Exit statuses: 0 done, 1 start-up failed (store, data), 2 bad command line, 3 script failed.
+constexpr int kExitStartup = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = CommandLine::Parse(args, &error);
+    if (!parsed) {
+        std::cerr << "haulroad: " << error << "\n" << "Try 'haulroad --help'.\n";
+        return kExitUsage;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+
+    const std::string dataDir = cl.dataDir.empty() ? FindDataDir(argv[0]) : cl.dataDir;
+    if (!std::filesystem::is_directory(dataDir)) {
+        std::cerr << "haulroad: the data folder \"" << dataDir << "\" does not exist\n";
+        return kExitStartup;
+    }
+    // The catalog is read and checked before the save is touched, so a broken data file never
+    // leaves anything behind in the player's store.
+    if (!LoadGameContent(dataDir, &error)) {
+        std::cerr << "haulroad: " << error << "\n";
+        return kExitStartup;
+    }
+
+    const std::string storePath = cl.storePath.empty() ? SqliteKeyValueStore::DefaultStorePath() : cl.storePath;
+    const std::filesystem::path saveDir = std::filesystem::absolute(storePath).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(saveDir, ec);
+    if (!EngineLog::OpenFile((saveDir / "haulroad.log").string()))
+        std::cerr << "haulroad: cannot write the log file in " << saveDir << "; logging to the console only\n";
+
+    std::shared_ptr<KeyValueStore> store(SqliteKeyValueStore::Open(storePath, &error));
+    if (!store) {
+        std::cerr << "haulroad: " << error << "\n";
+        EngineLog::Write(LogSeverity::Error, "[Application/Start]: " + error);
+        return kExitStartup;
+    }
+    KeyValueStore::SetCurrent(store);
+    Runtime::Get().AddHook(Runtime::Phase::EndOfFrame, [store] { store->Commit(); });
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (!cl.probeUrl.empty()) ApplicationManager::probeUrl = cl.probeUrl;
+    ContentOptions content;
+    content.dataDir = dataDir;
+    content.saveDir = saveDir.string();
+    RegisterContent(content);
+    if (!cl.scene.empty()) {
+        if (!SceneManager::IsRegistered(cl.scene)) {
+            std::cerr << "haulroad: no scene named \"" << cl.scene << "\"\n";
+            return kExitUsage;
+        }
+        GlobalScripts::startSceneOverride = cl.scene;
+    }
+
+    std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();
+    SceneManager::LoadScene(kStartupSceneName);
+
+    int status = 0;
+    long frames = 0;
+    while (!quitRequested && backend->BeginFrame()) {
+        Runtime::Get().Frame(backend->FrameDelta());
+        backend->EndFrame();
+        ++frames;
+        if (cl.frames && frames >= *cl.frames) break;
+        if (cl.seconds && Time::timeAsDouble() + 1e-9 >= *cl.seconds) break;
+    }
+    if (!cl.screenshotPath.empty() && !backend->SaveScreenshot(cl.screenshotPath)) {
+        std::cerr << "haulroad: no screenshot written to " << cl.screenshotPath << "\n";
+        if (status == 0) status = kExitStartup;
+    }
+    Runtime::Get().Shutdown();
+    store->Commit();
+    EngineLog::Flush();
+    return status;
+}

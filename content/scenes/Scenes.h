@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+
+void RegisterStartupScene(const ContentOptions& options);
+void RegisterLoadingScene(const ContentOptions& options);
+void RegisterGameScenes(const ContentOptions& options);
+
+// The generated pictures behind the transition screen, by sprite name.
+const std::vector<std::string>& LoadingBackgrounds();

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "support/SqliteFile.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+TEST(ProgramTest, FreshStoreStartsInTheGarageAndRecordsTheVersion) {
+    TempDir dir;
+    std::string out;
+    const std::string store = dir.file("save.db");
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "5"}, &out, dir.path().string()), 0) << out;
+    EXPECT_NE(out.find("[ApplicationManager/LoadScene]: Loading the \"Garage\" scene"), std::string::npos) << out;
+    EXPECT_TRUE(ReadStoredText(store, "gm_app_version").has_value());
+    EXPECT_EQ(IntegrityCheck(store), "ok");
+}
+
+TEST(ProgramTest, AStoredBuildingPositionStartsInTheMap) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    ASSERT_TRUE(WriteStoredValue(store, "gm_general_position", "string", "'forest'"));
+    std::string out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "5"}, &out, dir.path().string()), 0) << out;
+    EXPECT_NE(out.find("Loading the \"Map\" scene"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Loading the \"Garage\" scene"), std::string::npos) << out;
+}
+
+TEST(ProgramTest, BadCommandLinesExitWithStatusTwo) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--frames", "x"}, {"--headless", "--scene", "Nowhere", "--frames", "1"}}) {
+        TempDir dir;
+        std::string out;
+        EXPECT_EQ(RunProgram(args, &out, dir.path().string()), 2) << args[0];
+        EXPECT_FALSE(out.empty());
+    }
+}
+
+TEST(ProgramTest, AnUnopenableStoreIsAClearErrorNotACrash) {
+    TempDir dir;
+    std::string out;
+    // A path below a regular file cannot be created, whoever runs the test.
+    const std::string blocker = dir.file("file");
+    ASSERT_TRUE(WriteStoredValue(blocker, "k", "int", "1"));
+    const int status = RunProgram({"--headless", "--store", blocker + "/save.db", "--frames", "3"}, &out,
+                                  dir.path().string());
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("save.db"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "content/Content.h"
+#include "core/ApplicationManager.h"
+#include "core/GlobalScripts.h"
+#include "core/LoadingUI.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/runtime/Time.h"
+#include "platform/ui/Label.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+class ApplicationFlowTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        GlobalScripts::ResetForTests();
+        ApplicationManager::ResetForTests();
+        RegisterContent(ContentOptions{HAULROAD_SOURCE_DATA_DIR, ""});
+    }
+    void TearDown() override {
+        RuntimeTest::TearDown();
+        GlobalScripts::ResetForTests();
+    }
+    std::string ActiveScene() const {
+        Scene* s = SceneManager::activeScene();
+        return s ? s->name() : "";
+    }
+    // Game seconds from now until `scene` is active.
+    double SecondsUntil(const std::string& scene) {
+        const double start = Time::timeAsDouble();
+        EXPECT_TRUE(StepUntil([&] { return ActiveScene() == scene; }, 1200)) << scene;
+        return Time::timeAsDouble() - start;
+    }
+};
+
+TEST_F(ApplicationFlowTest, FreshInstallGoesThroughLoadingToTheGarage) {
+    SceneManager::LoadScene(kStartupSceneName);
+    Step(2);
+    EXPECT_EQ(ActiveScene(), "Loading");
+    EXPECT_TRUE(Logged("[ApplicationManager/LoadScene]: Loading the \"Garage\" scene"));
+    SecondsUntil("Garage");
+    EXPECT_NE(GameObject::Find("Application"), nullptr);  // the persistent object survived
+    EXPECT_EQ(store().GetString("gm_app_version"), HAULROAD_VERSION);
+}
+
+TEST_F(ApplicationFlowTest, AStoredBuildingPositionStartsInTheMap) {
+    store().SetString("gm_general_position", "forest");
+    SceneManager::LoadScene(kStartupSceneName);
+    SecondsUntil("Map");
+    EXPECT_FALSE(Logged("Loading the \"Garage\" scene"));
+}
+
+TEST_F(ApplicationFlowTest, AnAdvertHoldsTheTransitionOneSecondLonger) {
+    SceneManager::LoadScene(kStartupSceneName);
+    SecondsUntil("Garage");
+    ApplicationManager::LoadScene("Map", false);
+    const double plain = SecondsUntil("Map");
+    ApplicationManager::LoadScene("Garage", true);
+    const double withAd = SecondsUntil("Garage");
+    EXPECT_NEAR(plain, 1.0, 0.1);
+    EXPECT_NEAR(withAd - plain, 1.0, 0.05);
+}
+
+TEST_F(ApplicationFlowTest, ASecondGlobalScriptsRemovesItselfAndSwitchesNothing) {
+    SceneManager::LoadScene(kStartupSceneName);
+    SecondsUntil("Garage");
+    GlobalScripts* first = GlobalScripts::instance;
+    GameObject* other = GameObject::Create("AnotherApplication");
+    other->AddComponent<GlobalScripts>();
+    Step(3);
+    EXPECT_EQ(GlobalScripts::instance, first);
+    EXPECT_EQ(other->GetComponent<GlobalScripts>(), nullptr);
+    EXPECT_EQ(CountLogged("Loading the \"Garage\" scene"), 1u);
+    EXPECT_EQ(ActiveScene(), "Garage");
+}
+
+TEST_F(ApplicationFlowTest, CaptionCyclesThroughItsFourStates) {
+    std::string text = "Loading.";
+    int dots = 1;
+    std::vector<std::string> seen{text};
+    for (int i = 0; i < 5; ++i) {
+        LoadingUI::StepCaption(text, dots);
+        seen.push_back(text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Loading.", "Loading..", "Loading...", "Loading", "Loading.",
+                                              "Loading.."}));
+}
+
+TEST_F(ApplicationFlowTest, TheTransitionScreenShowsCaptionAndFillsItsBar) {
+    SceneManager::LoadScene(kStartupSceneName);
+    SecondsUntil("Garage");
+    ApplicationManager::LoadScene("Map", true);
+    Step(2);
+    auto* caption = GameObject::Find("loadingText")->GetComponent<Label>();
+    auto* percent = GameObject::Find("percentText")->GetComponent<Label>();
+    EXPECT_EQ(caption->text(), "Loading.");
+    EXPECT_EQ(percent->text(), "0%");
+    StepSeconds(1.0);
+    EXPECT_EQ(caption->text(), "Loading..");
+    ASSERT_TRUE(StepUntil([&] { return percent->text() == "100%"; }, 200));
+    SecondsUntil("Map");
+}
+
+TEST_F(ApplicationFlowTest, AnUnknownSceneKeepsThePlayerWhereHeIs) {
+    SceneManager::LoadScene(kStartupSceneName);
+    SecondsUntil("Garage");
+    ApplicationManager::LoadScene("Nowhere", false);
+    Step(120);
+    EXPECT_EQ(ActiveScene(), "Garage");
+    EXPECT_TRUE(Logged("There is no \"Nowhere\" scene to load"));
+}
+
+TEST_F(ApplicationFlowTest, PercentageIsClampedAndRounded) {
+    struct Case {
+        float progress;
+        const char* text;
+    } cases[] = {{-0.5f, "0%"}, {0.0f, "0%"}, {0.405f, "45%"}, {0.9f, "100%"}, {1.0f, "100%"}, {3.0f, "100%"}};
+    for (const auto& c : cases) EXPECT_EQ(LoadingUI::FormatPercent(LoadingUI::FillFor(c.progress)), c.text) << c.progress;
+}
+
+TEST_F(ApplicationFlowTest, PauseStopsGameTimeUntilResumed) {
+    ApplicationManager::SetPause(true);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    const float t = Time::time();
+    Step(30);
+    EXPECT_EQ(Time::time(), t);
+    ApplicationManager::SetPause(false);
+    Step(30);
+    EXPECT_GT(Time::time(), t);
+}
+
+}  // namespace
