@@ -20,6 +20,9 @@ public:
     void SetFontSize(float size);
     Alignment alignment() const { return alignment_; }
     void SetAlignment(Alignment a) { alignment_ = a; }
+    // Long lines break at spaces to fit the rectangle's width (the renderer lays them out).
+    bool wordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on) { wordWrap_ = on; }
     bool richText() const { return richText_; }
     // With rich text off the markup is shown as written.
     void SetRichText(bool on);
@@ -37,6 +40,7 @@ private:
     float fontSize_ = 36.0f;
     Alignment alignment_ = Alignment::Center;
     bool richText_ = true;
+    bool wordWrap_ = true;
     std::string spriteAsset_;
     std::vector<TextRun> runs_;
 };
