@@ -16,6 +16,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
+#include "platform/script/InputScriptRunner.h"
+#include "platform/ui/UiScreen.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 namespace {
@@ -88,6 +90,20 @@ int RunApplication(int argc, char** argv) {
     }
 
     std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();
+    UiScreen::SetSize(cl.width, cl.height);
+
+    // A script plays the player's part; the run ends with it (status 3 when a line fails).
+    std::unique_ptr<InputScriptRunner> script;
+    if (!cl.scriptPath.empty()) {
+        script = std::make_unique<InputScriptRunner>(InputScriptRunner::FromFile(cl.scriptPath));
+        if (script->failed()) {
+            std::cerr << "haulroad: " << script->error() << "\n";
+            return script->exitStatus();
+        }
+        Backend* b = backend.get();
+        script->SetScreenshot([b](const std::string& file) { return b->SaveScreenshot(file); });
+        script->Attach();
+    }
     SceneManager::LoadScene(kStartupSceneName);
 
     int status = 0;
@@ -98,7 +114,15 @@ int RunApplication(int argc, char** argv) {
         ++frames;
         if (cl.frames && frames >= *cl.frames) break;
         if (cl.seconds && Time::timeAsDouble() + 1e-9 >= *cl.seconds) break;
+        if (script && script->done()) break;
     }
+    if (script && script->failed()) {
+        std::cerr << "haulroad: " << script->error() << "\n";
+        status = script->exitStatus();
+    } else if (script && !script->done()) {
+        std::cerr << "haulroad: the run ended before the script did (line " << script->position() + 1 << ")\n";
+    }
+    if (script) script->Detach();
     if (!cl.screenshotPath.empty() && !backend->SaveScreenshot(cl.screenshotPath)) {
         std::cerr << "haulroad: no screenshot written to " << cl.screenshotPath << "\n";
         if (status == 0) status = kExitStartup;

@@ -48,3 +48,22 @@ TEST(ProgramTest, AnUnopenableStoreIsAClearErrorNotACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramTest, AScriptLineNamingAMissingControlStopsTheRunWithStatusThree) {
+    TempDir dir;
+    const std::string script = dir.file("play.txt");
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        std::fputs("# the garage first\nwait-scene Garage\ntap noSuchButton\nwait 100\n", f);
+        std::fclose(f);
+    }
+    std::string out;
+    const int status = RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script, "--seconds", "60"},
+                                  &out, dir.path().string());
+    EXPECT_EQ(status, 3) << out;
+    EXPECT_NE(out.find(":3: tap noSuchButton"), std::string::npos) << out;
+}
+
+}  // namespace
