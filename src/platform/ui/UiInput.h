@@ -23,7 +23,8 @@ class UiControl;
 //     (`which == SDL_TOUCH_MOUSEID`).
 //   - Touch: PointerDown/Move/Up(fingerId, pos), one id per finger (any int except kMouse and
 //     ids from kSyntheticBase on).
-//   - Keys: KeyDown/KeyUp(SDL_GetKeyName(sym)) — "Right", "Space", "Return", "A"; skip repeats.
+//   - Keys: KeyDown/KeyUp(SDL_GetKeyName(sym)) — "Right", "Space", "Return", "A"; skip repeats,
+//     and keep keys away while the debug console has the keyboard (ImGui's WantCaptureKeyboard).
 //   - Gamepad: GamepadButtonDown/Up(SDL_GameControllerGetStringForButton(b)) — "a", "dpright".
 //
 // A tap is down and up on the same control. A drag past kDragThreshold pixels that starts on a

@@ -19,6 +19,8 @@ public:
         }
     }
     static Vector2 FromWindow(float x, float y) { return Vector2(x, static_cast<float>(height_) - y); }
+    // 0..1 across the screen, (0, 0) at the lower-left (camera drags, "viewport coordinates").
+    static Vector2 ToViewport(Vector2 screen) { return screen / size(); }
     static void ResetForTests() { SetSize(kDefaultWidth, kDefaultHeight); }
 
     static constexpr int kDefaultWidth = 1920;

@@ -4,6 +4,7 @@
 
 #include "core/ui/LoadingAreaAnimation.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/tween/Tweener.h"
 #include "support/TestRuntime.h"
 
@@ -33,6 +34,22 @@ TEST_F(LoadingAreaAnimationTest, TurnsOnceEveryFiveSecondsAndStopsWhenDisabled) 
     const float stoppedAt = Yaw(marker);
     StepSeconds(1.0);
     EXPECT_FLOAT_EQ(Yaw(marker), stoppedAt);  // stopped where it was, not completed
+}
+
+TEST_F(LoadingAreaAnimationTest, KeepsTurningInEachLoadedScene) {
+    // The first tween is made inside a scene builder; the stepper it brings must outlive that
+    // scene, so the next scene's marker turns too.
+    for (const char* name : {"Location", "Map"})
+        SceneManager::Register(
+            name, [](Scene&) { GameObject::Create("LoadingArea")->AddComponent<LoadingAreaAnimation>(); });
+    for (const char* name : {"Location", "Map"}) {
+        SceneManager::LoadScene(name);
+        Step(1, 1.0 / 64.0);
+        GameObject* marker = SceneManager::Find("LoadingArea");
+        ASSERT_NE(marker, nullptr) << name;
+        StepSeconds(1.25, 1.0 / 64.0);
+        EXPECT_NEAR(Yaw(marker), 90.0f, 0.5f) << name;
+    }
 }
 
 }  // namespace

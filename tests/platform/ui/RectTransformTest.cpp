@@ -171,6 +171,7 @@ TEST_F(UiTest, EditorLayoutFormulasHoldAsWritten) {
 TEST_F(UiTest, WindowPositionsTurnIntoScreenPositions) {
     UiScreen::SetSize(1280, 720);
     EXPECT_EQ(UiScreen::FromWindow(10, 20), Vector2(10, 700));  // SDL counts from the top
+    EXPECT_EQ(UiScreen::ToViewport(Vector2(640, 180)), Vector2(0.5f, 0.25f));
 }
 
 }  // namespace
