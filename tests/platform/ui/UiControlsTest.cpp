@@ -2,6 +2,7 @@
 
 #include "UiTestFixture.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/UiTree.h"
 
 namespace {
 
@@ -211,6 +212,22 @@ TEST_F(ScrollViewTest, ContentOutsideTheViewportIsClippedForHits) {
     scroll->ScrollBy(Vector2(0, 300));  // now at y 600..700
     Tap({300, 650});
     EXPECT_EQ(farClicks, 1);
+}
+
+TEST_F(ScrollViewTest, DrawListCarriesTheViewportClip) {
+    UiScreen::SetSize(960, 540);
+    bool found = false;
+    for (const UiDrawItem& d : UiTree::DrawList()) {
+        if (d.element.object == item->gameObject() && d.image) {
+            found = true;
+            EXPECT_TRUE(d.element.clipped);
+            EXPECT_EQ(d.element.screenClip, UiRect(50, 250, 200, 150));  // the viewport, halved
+        }
+        if (d.element.object == scroll->gameObject()) {
+            EXPECT_FALSE(d.element.clipped);  // the mask clips what is below it, not itself
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
