@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     void SetSpriteAsset(std::string name) { spriteAsset_ = std::move(name); }
 
     const std::vector<TextRun>& runs() const { return runs_; }
+    // Bumped whenever the runs or the font size change, so a renderer can keep a laid-out text
+    // until then.
+    uint64_t version() const { return version_; }
     // The visible characters (tags and sprites dropped, line breaks as "\n").
     std::string visibleText() const { return RichText::PlainText(runs_); }
 
@@ -43,4 +47,5 @@ private:
     bool wordWrap_ = true;
     std::string spriteAsset_;
     std::vector<TextRun> runs_;
+    uint64_t version_ = 0;
 };

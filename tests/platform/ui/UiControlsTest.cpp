@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "UiTestFixture.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/UiFind.h"
 #include "platform/ui/UiTree.h"
 
 namespace {
@@ -107,6 +109,25 @@ TEST_F(UiControlsTest, HoldButtonHiddenWhileHeldReleases) {
     EXPECT_FALSE(brake->isHeld());
     input().PointerUp(0, {50, 50});
     EXPECT_EQ(ups, 1);
+}
+
+TEST_F(UiTest, HoldButtonTornDownWithItsSceneCallsNobody) {
+    int ups = 0;
+    SceneManager::Register("World", [&](Scene&) {
+        GameObject* canvas = UiFactory::Canvas("HUD");
+        HoldButton* gas = UiFactory::HoldButton(canvas, "gasPedal");
+        gas->onUp.AddListener([&] { ++ups; });
+    });
+    SceneManager::Register("Map", [](Scene&) {});
+    SceneManager::LoadScene("World");
+    Step();
+    input().PointerDown(0, {960, 540});
+    ASSERT_TRUE(UiFind::Control("gasPedal")->GetComponent<HoldButton>()->isHeld());
+    SceneManager::LoadScene("Map");
+    Step();
+    EXPECT_EQ(ups, 0);
+    input().PointerUp(0, {960, 540});
+    EXPECT_EQ(ups, 0);
 }
 
 TEST_F(UiControlsTest, KeyHoldsAHoldButtonUntilReleased) {
