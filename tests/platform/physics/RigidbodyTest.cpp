@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConvexCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
@@ -161,4 +164,59 @@ TEST_F(RigidbodyTest, TheSameSceneGivesBitIdenticalResults) {
     const std::vector<float> second = RunPileScenario();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+// Every collider kind rests where its shape says, and rays hit its surface exactly.
+TEST_F(RigidbodyTest, EveryShapeRestsAndIsHitWhereItsSurfaceIs) {
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject*)> make;
+        float restHeight;  // of the object's origin
+        float top;         // highest point at rest, relative to the origin
+    } cases[] = {
+        {"box", [](GameObject* o) { auto* c = o->AddComponent<BoxCollider>(); c->SetSize({1.0f, 0.6f, 1.0f}); return c; }, 0.3f, 0.3f},
+        {"sphere", [](GameObject* o) { auto* c = o->AddComponent<SphereCollider>(); c->SetRadius(0.4f); return c; }, 0.4f, 0.4f},
+        {"capsule on its side",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->SetRadius(0.3f);
+             c->SetHeight(2.0f);
+             c->SetDirection(0);
+             return c;
+         },
+         0.3f, 0.3f},
+        {"convex hull",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<ConvexCollider>();
+             std::vector<Vector3> pts;
+             for (int i = 0; i < 8; ++i) pts.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.25f : -0.25f, (i & 4) ? 0.5f : -0.5f});
+             c->SetPoints(pts);
+             return c;
+         },
+         0.25f, 0.25f},
+        {"scaled box, offset centre",
+         [](GameObject* o) {
+             o->transform().SetLocalScale({2.0f, 0.5f, 2.0f});
+             auto* c = o->AddComponent<BoxCollider>();
+             c->SetCenter({0.0f, 1.0f, 0.0f});
+             return c;
+         },
+         -0.25f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground();
+        GameObject* o = GameObject::Create(c.name);
+        o->transform().SetPosition({0.0f, 3.0f, 0.0f});
+        Collider* collider = c.make(o);
+        o->AddComponent<Rigidbody>()->SetMass(10.0f);
+        StepSeconds(4.0);
+        const float y = o->transform().position().y;
+        EXPECT_NEAR(y, c.restHeight, 0.03f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, &hit));
+        EXPECT_EQ(hit.collider, collider);
+        EXPECT_NEAR(hit.point.y, y + c.top, 0.02f);
+        Runtime::Get().ResetForTests();
+    }
 }
