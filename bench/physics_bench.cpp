@@ -32,7 +32,8 @@ struct DrivingScene {
         for (int i = 0; i < triggers; ++i) {
             // On the circle the train drives (about 50 m around (50, 0, 0)).
             const float angle = static_cast<float>(i) * 0.2094f;
-            Trigger("Point", {50.0f - 50.0f * std::cos(angle), 2.0f, 50.0f * std::sin(angle)}, {8.0f, 4.0f, 8.0f});
+            Trigger("Point", {50.0f - 50.0f * std::cos(angle), 2.0f, 50.0f * std::sin(angle)},
+                    {8.0f, 4.0f, 8.0f});
         }
         rig = MakeTruckRig(3, 10);
         for (int i = 0; i < 3; ++i) Runtime::Get().Frame(1.0 / 60.0);
@@ -58,7 +59,13 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["speed_mps"] = scene.rig.truck->speed();
     state.counters["worst_hitch_mm"] = scene.rig.WorstSeparation() * 1000.0f;
 }
-BENCHMARK(BM_PhysicsStep)->Arg(30)->Arg(0)->ArgName("triggers")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStep)
+    ->Arg(30)
+    ->Arg(0)
+    ->ArgName("triggers")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same step timed one by one, for the spread a frame sees.
 void BM_PhysicsStepSpread(benchmark::State& state) {
@@ -69,7 +76,8 @@ void BM_PhysicsStepSpread(benchmark::State& state) {
         for (int i = 0; i < 2000; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             scene.Drive();
-            us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            us.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         }
     }
     std::sort(us.begin(), us.end());

@@ -16,8 +16,12 @@ void OrbitCameraRig::SetTarget(Transform* target) {
     placed_ = false;  // a new target is not flown to
 }
 
-void OrbitCameraRig::SetDistance(float d) { distance_ = std::clamp(d, minDistance_, maxDistance_); }
-void OrbitCameraRig::SetPitch(float degrees) { pitch_ = std::clamp(degrees, minPitch_, maxPitch_); }
+void OrbitCameraRig::SetDistance(float d) {
+    distance_ = std::clamp(d, minDistance_, maxDistance_);
+}
+void OrbitCameraRig::SetPitch(float degrees) {
+    pitch_ = std::clamp(degrees, minPitch_, maxPitch_);
+}
 
 void OrbitCameraRig::SetPitchLimits(float minDegrees, float maxDegrees) {
     minPitch_ = std::min(minDegrees, maxDegrees);
@@ -36,7 +40,9 @@ void OrbitCameraRig::Drag(const Vector2& pixels) {
     SetPitch(pitch_ + pixels.y * dragSensitivity_);
 }
 
-void OrbitCameraRig::Zoom(float delta) { SetDistance(distance_ + delta); }
+void OrbitCameraRig::Zoom(float delta) {
+    SetDistance(distance_ + delta);
+}
 
 bool OrbitCameraRig::Goal(Vector3& position, Quaternion& rotation) const {
     const Transform* t = target();

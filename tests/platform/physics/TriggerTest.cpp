@@ -4,21 +4,18 @@
 #include <functional>
 
 #include "PhysicsScene.h"
+#include "PhysicsTest.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Runtime.h"
 #include "support/TestRuntime.h"
 
 using namespace physics_test;
 
-class TriggerTest : public RuntimeTest {
+class TriggerTest : public PhysicsTest {
 protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        PhysicsTest::SetUp();
         Physics::SetGravity({0.0f, 0.0f, 0.0f});
-    }
-    void TearDown() override {
-        Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        RuntimeTest::TearDown();
     }
 };
 
@@ -79,7 +76,8 @@ TEST_F(TriggerTest, LeavingByDeactivationOrDestructionReportsNoExit) {
         {"destroy unit", [](GameObject*, GameObject* u) { GameObject::Destroy(u); }},
         {"deactivate zone", [](GameObject* z, GameObject*) { z->SetActive(false); }},
         {"destroy zone", [](GameObject* z, GameObject*) { GameObject::Destroy(z); }},
-        {"disable unit collider", [](GameObject*, GameObject* u) { u->GetComponent<Collider>()->SetEnabled(false); }},
+        {"disable unit collider",
+         [](GameObject*, GameObject* u) { u->GetComponent<Collider>()->SetEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
