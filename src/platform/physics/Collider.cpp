@@ -7,10 +7,16 @@ Collider::~Collider() {
     if (state_->registered) PhysicsWorld::Get().Unregister(this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(this); }
-void Collider::OnDisable() { PhysicsWorld::Get().Unregister(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Register(this);
+}
+void Collider::OnDisable() {
+    PhysicsWorld::Get().Unregister(this);
+}
 
-void Collider::ShapeChanged() { PhysicsWorld::Get().MarkShapeDirty(this); }
+void Collider::ShapeChanged() {
+    PhysicsWorld::Get().MarkShapeDirty(this);
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
@@ -30,4 +36,6 @@ void Collider::SetCenter(const Vector3& c) {
     ShapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return state_->body ? state_->body->owner : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return state_->body ? state_->body->owner : nullptr;
+}

@@ -13,18 +13,18 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Convex };
     Kind kind = Kind::Box;
     Vector3 center{0.0f};
-    Vector3 size{1.0f};     // box: full extents
-    float radius = 0.5f;    // sphere, capsule
-    float height = 2.0f;    // capsule: total height, caps included
-    int direction = 1;      // capsule axis: 0 = X, 1 = Y, 2 = Z
+    Vector3 size{1.0f};           // box: full extents
+    float radius = 0.5f;          // sphere, capsule
+    float height = 2.0f;          // capsule: total height, caps included
+    int direction = 1;            // capsule axis: 0 = X, 1 = Y, 2 = Z
     std::vector<Vector3> points;  // convex hull
 };
 
-// Base of every collider (BoxCollider, SphereCollider, CapsuleCollider, ConvexCollider). A collider belongs to the nearest Rigidbody on its object or up the
-// hierarchy; without one it is static geometry. A trigger (isTrigger) has no contact response;
-// it reports OnTriggerEnter / OnTriggerStay / OnTriggerExit to the components of both objects
-// (the trigger's and the other collider's), after the physics step, once per pair and step.
-// Trigger pairs need at least one side that belongs to a Rigidbody (dynamic or kinematic).
+// Base of every collider (BoxCollider, SphereCollider, CapsuleCollider, ConvexCollider). A collider belongs
+// to the nearest Rigidbody on its object or up the hierarchy; without one it is static geometry. A trigger
+// (isTrigger) has no contact response; it reports OnTriggerEnter / OnTriggerStay / OnTriggerExit to the
+// components of both objects (the trigger's and the other collider's), after the physics step, once per pair
+// and step. Trigger pairs need at least one side that belongs to a Rigidbody (dynamic or kinematic).
 // Disabling, deactivating or destroying a collider drops its pairs without an exit.
 // Shape and settings changes take effect at the next step.
 class Collider : public Component {

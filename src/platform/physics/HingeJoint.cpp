@@ -10,10 +10,18 @@ btGeneric6DofSpring2Constraint* Dof(const PhysicsJointState& s) {
 }
 }  // namespace
 
-void HingeJoint::SetUseLimits(bool use) { useLimits_ = use; }
-void HingeJoint::SetLimits(const JointLimits& limits) { limits_ = limits; }
-void HingeJoint::SetUseMotor(bool use) { useMotor_ = use; }
-void HingeJoint::SetMotor(const JointMotor& motor) { motor_ = motor; }
+void HingeJoint::SetUseLimits(bool use) {
+    useLimits_ = use;
+}
+void HingeJoint::SetLimits(const JointLimits& limits) {
+    limits_ = limits;
+}
+void HingeJoint::SetUseMotor(bool use) {
+    useMotor_ = use;
+}
+void HingeJoint::SetMotor(const JointMotor& motor) {
+    motor_ = motor;
+}
 
 float HingeJoint::angle() const {
     auto* c = Dof(state());
@@ -36,8 +44,11 @@ void HingeJoint::BuildConstraint(PhysicsJointState& s) {
 
 void HingeJoint::RefreshConstraint(PhysicsJointState& s) {
     auto* c = Dof(s);
-    if (useLimits_) c->setAngularLowerLimit(btVector3(limits_.min, 0, 0)), c->setAngularUpperLimit(btVector3(limits_.max, 0, 0));
-    else c->setAngularLowerLimit(btVector3(1, 0, 0)), c->setAngularUpperLimit(btVector3(-1, 0, 0));
+    if (useLimits_)
+        c->setAngularLowerLimit(btVector3(limits_.min, 0, 0)),
+            c->setAngularUpperLimit(btVector3(limits_.max, 0, 0));
+    else
+        c->setAngularLowerLimit(btVector3(1, 0, 0)), c->setAngularUpperLimit(btVector3(-1, 0, 0));
     if (useMotor_ != c->getRotationalLimitMotor(0)->m_enableMotor ||
         (useMotor_ && c->getRotationalLimitMotor(0)->m_targetVelocity != motor_.targetVelocity)) {
         c->getRigidBodyA().activate();

@@ -7,9 +7,15 @@ Joint::~Joint() {
     if (state_->registered) PhysicsWorld::Get().Unregister(this);
 }
 
-void Joint::OnEnable() { PhysicsWorld::Get().Register(this); }
-void Joint::OnDisable() { PhysicsWorld::Get().Unregister(this); }
-void Joint::Rebuild() { PhysicsWorld::Get().RebuildJoint(this); }
+void Joint::OnEnable() {
+    PhysicsWorld::Get().Register(this);
+}
+void Joint::OnDisable() {
+    PhysicsWorld::Get().Unregister(this);
+}
+void Joint::Rebuild() {
+    PhysicsWorld::Get().RebuildJoint(this);
+}
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     connectedBody_ = Ref<Rigidbody>(body);
@@ -31,4 +37,6 @@ void Joint::SetConnectedAnchor(const Vector3& local) {
     connectedAnchor_ = local;
     Rebuild();
 }
-bool Joint::isBuilt() const { return state_->constraint != nullptr; }
+bool Joint::isBuilt() const {
+    return state_->constraint != nullptr;
+}

@@ -24,4 +24,6 @@ public:
     static int objectCount();
     // Runs one physics step now, outside the runtime's frame (benchmarks).
     static void StepOnce();
+    // Tests only: default gravity again.
+    static void ResetForTests();
 };

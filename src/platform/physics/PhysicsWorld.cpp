@@ -47,7 +47,9 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     return true;
 }
 
-Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+Vector3 Abs(const Vector3& v) {
+    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
 
 void ColliderWorldPose(const Collider* c, Vector3& pos, Quaternion& rot) {
     const Transform& t = *c->transform();
@@ -90,9 +92,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& d, const Vector
 float Volume(const ColliderShape& d, const Vector3& scale) {
     const Vector3 s = Abs(scale);
     switch (d.kind) {
-        case ColliderShape::Kind::Box: return d.size.x * d.size.y * d.size.z * s.x * s.y * s.z;
-        case ColliderShape::Kind::Sphere: return 4.18879f * std::pow(d.radius * std::max({s.x, s.y, s.z}), 3.0f);
-        case ColliderShape::Kind::Capsule: return 3.14159f * d.radius * d.radius * d.height * s.x * s.y * s.z;
+        case ColliderShape::Kind::Box:
+            return d.size.x * d.size.y * d.size.z * s.x * s.y * s.z;
+        case ColliderShape::Kind::Sphere:
+            return 4.18879f * std::pow(d.radius * std::max({s.x, s.y, s.z}), 3.0f);
+        case ColliderShape::Kind::Capsule:
+            return 3.14159f * d.radius * d.radius * d.height * s.x * s.y * s.z;
         case ColliderShape::Kind::Convex: {
             if (d.points.empty()) return 0.0f;
             Vector3 lo = d.points[0], hi = d.points[0];
@@ -177,7 +182,9 @@ void PhysicsWorld::TeardownIfEmpty() {
     if (bodies_.empty() && colliders_.empty() && joints_.empty()) Teardown();
 }
 
-int PhysicsWorld::objectCount() const { return world_ ? world_->getNumCollisionObjects() : 0; }
+int PhysicsWorld::objectCount() const {
+    return world_ ? world_->getNumCollisionObjects() : 0;
+}
 
 // ---- registration ----
 
@@ -270,7 +277,9 @@ void PhysicsWorld::AddListener(PhysicsStepListener* l) {
     if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
 }
 
-void PhysicsWorld::RemoveListener(PhysicsStepListener* l) { std::erase(listeners_, l); }
+void PhysicsWorld::RemoveListener(PhysicsStepListener* l) {
+    std::erase(listeners_, l);
+}
 
 void PhysicsWorld::MarkShapeDirty(Collider* c) {
     auto& s = c->state();
@@ -357,7 +366,8 @@ void PhysicsWorld::BuildBody(PhysicsBodyState& s) {
                 Vector3 cp;
                 Quaternion cr;
                 ColliderWorldPose(c->owner, cp, cr);
-                const float v = std::max(1e-6f, Volume(c->owner->Describe(), c->owner->transform()->lossyScale()));
+                const float v =
+                    std::max(1e-6f, Volume(c->owner->Describe(), c->owner->transform()->lossyScale()));
                 sum += glm::inverse(rot) * (cp - pos) * v;
                 total += v;
             }
@@ -424,8 +434,10 @@ void PhysicsWorld::ApplyBodyProperties(PhysicsBodyState& s) {
     const bool kinematic = rb->isKinematic_ || rb->constraints_ == RigidbodyConstraints::FreezeAll;
     const bool wasKinematic = s.kinematicMode;
     const float mass = std::max(1e-3f, rb->mass_);
-    if (!s.children.empty()) s.shape->calculateLocalInertia(mass, s.inertia);
-    else s.inertia = btVector3(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of half a metre
+    if (!s.children.empty())
+        s.shape->calculateLocalInertia(mass, s.inertia);
+    else
+        s.inertia = btVector3(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of half a metre
     if (b->isInWorld()) world_->removeRigidBody(b);
     if (kinematic) {
         b->setMassProps(0.0f, btVector3(0, 0, 0));
@@ -457,16 +469,23 @@ void PhysicsWorld::ApplyBodyProperties(PhysicsBodyState& s) {
         b->activate(true);
     }
     s.kinematicMode = kinematic;
-    b->setDamping(1.0f - std::exp(-std::max(0.0f, rb->drag_)), 1.0f - std::exp(-std::max(0.0f, rb->angularDrag_)));
+    b->setDamping(1.0f - std::exp(-std::max(0.0f, rb->drag_)),
+                  1.0f - std::exp(-std::max(0.0f, rb->angularDrag_)));
     const uint32_t c = kinematic ? 0u : static_cast<uint32_t>(rb->constraints_);
-    b->setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
-    b->setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
+    b->setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1,
+                                 (c & FreezePositionZ) ? 0 : 1));
+    b->setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1,
+                                  (c & FreezeRotationZ) ? 0 : 1));
     b->updateInertiaTensor();
-    if (rb->useGravity_) b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    else b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (rb->useGravity_)
+        b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     using namespace physics_group;
-    if (kinematic) world_->addRigidBody(b, kKinematic, kDynamic | kTrigger);
-    else world_->addRigidBody(b, kDynamic, kDynamic | kStatic | kKinematic | kTrigger);
+    if (kinematic)
+        world_->addRigidBody(b, kKinematic, kDynamic | kTrigger);
+    else
+        world_->addRigidBody(b, kDynamic, kDynamic | kStatic | kKinematic | kTrigger);
     b->setGravity(rb->useGravity_ && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
 }
 
@@ -500,7 +519,8 @@ void PhysicsWorld::BuildStandalone(PhysicsColliderState& c) {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(c.shape.get());
         obj->setWorldTransform(pose);
-        obj->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+        obj->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                               btCollisionObject::CF_STATIC_OBJECT);
         obj->forceActivationState(DISABLE_DEACTIVATION);
         c.tag = Tag{Tag::Kind::Trigger, c.body, &c};
         obj->setUserPointer(&c.tag);
@@ -545,14 +565,16 @@ void PhysicsWorld::BuildJoint(PhysicsJointState& j) {
 
     const Transform& t = *joint->transform();
     const Vector3 anchorWorld = t.TransformPoint(joint->anchor());
-    const Vector3 axisLocal = glm::length(joint->axis()) > 1e-6f ? glm::normalize(joint->axis()) : math::Right;
+    const Vector3 axisLocal =
+        glm::length(joint->axis()) > 1e-6f ? glm::normalize(joint->axis()) : math::Right;
     // The joint frame's X axis is the joint axis.
     const Quaternion frameRot = t.rotation() * glm::rotation(math::Right, axisLocal);
     const btTransform frameWorld(ToBt(frameRot), ToBt(anchorWorld));
     j.frameA = j.a->body->getCenterOfMassTransform().inverse() * frameWorld;
     btTransform frameOnB = frameWorld;
     if (!joint->autoConfigureConnectedAnchor()) {
-        const Vector3 p = other ? other->transform()->TransformPoint(joint->connectedAnchor()) : joint->connectedAnchor();
+        const Vector3 p =
+            other ? other->transform()->TransformPoint(joint->connectedAnchor()) : joint->connectedAnchor();
         frameOnB.setOrigin(ToBt(p));
     }
     j.frameB = j.b ? j.b->body->getCenterOfMassTransform().inverse() * frameOnB : frameOnB;
@@ -759,8 +781,8 @@ void PhysicsWorld::CollectAndDeliverEvents() {
 
 // ---- queries ----
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, QueryTriggerInteraction triggers) {
     if (!world_ || glm::length(direction) < 1e-9f || !(maxDistance > 0.0f)) return false;
     Sync();
     const float length = std::min(maxDistance, 1e6f);
@@ -768,9 +790,12 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const btVector3 to = ToBt(origin + glm::normalize(direction) * length);
     const bool ignoreTriggers = triggers == QueryTriggerInteraction::Ignore;
     RayCastHit cast;
-    if (!CastRay(*world_, from, to,
-                 [ignoreTriggers](const btCollisionObject* o) { return !(ignoreTriggers && !o->hasContactResponse()); },
-                 cast))
+    if (!CastRay(
+            *world_, from, to,
+            [ignoreTriggers](const btCollisionObject* o) {
+                return !(ignoreTriggers && !o->hasContactResponse());
+            },
+            cast))
         return false;
     if (hit) {
         hit->point = FromBt(from.lerp(to, cast.fraction));

@@ -34,8 +34,8 @@ bool RayBox(const btTransform& pose, const btBoxShape& box, const btVector3& fro
     return true;
 }
 
-bool RaySphere(const btTransform& pose, btScalar radius, const btVector3& from, const btVector3& to, btScalar& t,
-               btVector3& normal) {
+bool RaySphere(const btTransform& pose, btScalar radius, const btVector3& from, const btVector3& to,
+               btScalar& t, btVector3& normal) {
     const btVector3 d = to - from;
     const btVector3 m = from - pose.getOrigin();
     const btScalar a = d.dot(d);
@@ -55,10 +55,13 @@ bool RaySphere(const btTransform& pose, btScalar radius, const btVector3& from, 
 bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
               const btVector3& from, const btVector3& to, btScalar& t, btVector3& normal) {
     switch (shape->getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE: return RayBox(pose, *static_cast<const btBoxShape*>(shape), from, to, t, normal);
+        case BOX_SHAPE_PROXYTYPE:
+            return RayBox(pose, *static_cast<const btBoxShape*>(shape), from, to, t, normal);
         case SPHERE_SHAPE_PROXYTYPE:
-            return RaySphere(pose, static_cast<const btSphereShape*>(shape)->getRadius(), from, to, t, normal);
-        case EMPTY_SHAPE_PROXYTYPE: return false;
+            return RaySphere(pose, static_cast<const btSphereShape*>(shape)->getRadius(), from, to, t,
+                             normal);
+        case EMPTY_SHAPE_PROXYTYPE:
+            return false;
         default: {
             btCollisionWorld::ClosestRayResultCallback cb(from, to);
             btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
@@ -73,8 +76,8 @@ bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, co
 }
 
 struct Traversal : btBroadphaseRayCallback {
-    Traversal(const btVector3& from, const btVector3& to, const std::function<bool(const btCollisionObject*)>& accept,
-              RayCastHit& hit)
+    Traversal(const btVector3& from, const btVector3& to,
+              const std::function<bool(const btCollisionObject*)>& accept, RayCastHit& hit)
         : from_(from), to_(to), accept_(accept), hit_(hit) {
         btVector3 dir = to - from;
         length_ = dir.length();
@@ -96,8 +99,8 @@ struct Traversal : btBroadphaseRayCallback {
         if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                if (RayShape(object, compound->getChildShape(i), pose * compound->getChildTransform(i), from_, to_, t,
-                             n))
+                if (RayShape(object, compound->getChildShape(i), pose * compound->getChildTransform(i), from_,
+                             to_, t, n))
                     Offer(object, i, t, n);
         } else if (RayShape(object, shape, pose, from_, to_, t, n)) {
             Offer(object, -1, t, n);

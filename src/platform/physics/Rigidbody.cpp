@@ -12,10 +12,16 @@ Rigidbody::~Rigidbody() {
     if (state_->registered) PhysicsWorld::Get().Unregister(this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Register(this); }
-void Rigidbody::OnDisable() { PhysicsWorld::Get().Unregister(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().Register(this);
+}
+void Rigidbody::OnDisable() {
+    PhysicsWorld::Get().Unregister(this);
+}
 
-void Rigidbody::ApplyProperties() { PhysicsWorld::Get().ApplyBodyProperties(*state_); }
+void Rigidbody::ApplyProperties() {
+    PhysicsWorld::Get().ApplyBodyProperties(*state_);
+}
 
 void Rigidbody::SetMass(float kg) {
     mass_ = kg > 0.0f ? kg : 1e-3f;
@@ -77,9 +83,15 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
     if (!b || state_->kinematicMode) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * mass_)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(ToBt(f * mass_));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(ToBt(f));
+            break;
         case ForceMode::VelocityChange:
             b->setLinearVelocity(b->getLinearVelocity() + ToBt(f) * b->getLinearFactor());
             break;
@@ -91,19 +103,27 @@ void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
     if (!b || state_->kinematicMode) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(ToBt(t)); break;
+        case ForceMode::Force:
+            b->applyTorque(ToBt(t));
+            break;
         case ForceMode::Acceleration:
             b->setAngularVelocity(b->getAngularVelocity() + ToBt(t) * kStep * b->getAngularFactor());
             break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(ToBt(t));
+            break;
         case ForceMode::VelocityChange:
             b->setAngularVelocity(b->getAngularVelocity() + ToBt(t) * b->getAngularFactor());
             break;
     }
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
-void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) { AddTorque(rotation() * t, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) {
+    AddForce(rotation() * f, mode);
+}
+void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) {
+    AddTorque(rotation() * t, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& worldPoint, ForceMode mode) {
     btRigidBody* b = PhysicsWorld::Get().BodyOf(this);
@@ -111,10 +131,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& worldPoint, 
     b->activate(true);
     const btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-        case ForceMode::Acceleration: b->applyForce(ToBt(f * mass_), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * mass_), rel); break;
+        case ForceMode::Force:
+            b->applyForce(ToBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(ToBt(f * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(ToBt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(ToBt(f * mass_), rel);
+            break;
     }
 }
 
@@ -147,4 +175,6 @@ void Rigidbody::Sleep() {
         b->setActivationState(ISLAND_SLEEPING);
     }
 }
-bool Rigidbody::IsSleeping() const { return state_->body && !state_->body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return state_->body && !state_->body->isActive();
+}

@@ -58,7 +58,8 @@ public:
     // The same with the vector given in the body's local axes.
     void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
 
     // Teleports: moves the object's Transform and the body at once, keeping velocities.
     void SetPosition(const Vector3& world);

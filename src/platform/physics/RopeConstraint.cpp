@@ -1,6 +1,7 @@
 #include "platform/physics/RopeConstraint.h"
 
-RopeConstraint::RopeConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotA, const btVector3& pivotB)
+RopeConstraint::RopeConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotA,
+                               const btVector3& pivotB)
     : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), pivotA_(pivotA), pivotB_(pivotB) {}
 
 btScalar RopeConstraint::CurrentDistance() const {
@@ -53,8 +54,10 @@ void RopeConstraint::getInfo2(btConstraintInfo2* info) {
 }
 
 void RopeConstraint::setParam(int num, btScalar value, int) {
-    if (num == BT_CONSTRAINT_ERP || num == BT_CONSTRAINT_STOP_ERP) erp_ = value;
-    else if (num == BT_CONSTRAINT_CFM || num == BT_CONSTRAINT_STOP_CFM) cfm_ = value;
+    if (num == BT_CONSTRAINT_ERP || num == BT_CONSTRAINT_STOP_ERP)
+        erp_ = value;
+    else if (num == BT_CONSTRAINT_CFM || num == BT_CONSTRAINT_STOP_CFM)
+        cfm_ = value;
 }
 
 btScalar RopeConstraint::getParam(int num, int) const {

@@ -10,10 +10,18 @@ btGeneric6DofSpring2Constraint* Dof(const PhysicsJointState& s) {
 }
 }  // namespace
 
-void SliderJoint::SetUseLimits(bool use) { useLimits_ = use; }
-void SliderJoint::SetLimits(const JointLimits& limits) { limits_ = limits; }
-void SliderJoint::SetUseMotor(bool use) { useMotor_ = use; }
-void SliderJoint::SetMotor(const JointMotor& motor) { motor_ = motor; }
+void SliderJoint::SetUseLimits(bool use) {
+    useLimits_ = use;
+}
+void SliderJoint::SetLimits(const JointLimits& limits) {
+    limits_ = limits;
+}
+void SliderJoint::SetUseMotor(bool use) {
+    useMotor_ = use;
+}
+void SliderJoint::SetMotor(const JointMotor& motor) {
+    motor_ = motor;
+}
 
 float SliderJoint::position() const {
     auto* c = Dof(state());
@@ -36,8 +44,11 @@ void SliderJoint::BuildConstraint(PhysicsJointState& s) {
 
 void SliderJoint::RefreshConstraint(PhysicsJointState& s) {
     auto* c = Dof(s);
-    if (useLimits_) c->setLinearLowerLimit(btVector3(limits_.min, 0, 0)), c->setLinearUpperLimit(btVector3(limits_.max, 0, 0));
-    else c->setLinearLowerLimit(btVector3(1, 0, 0)), c->setLinearUpperLimit(btVector3(-1, 0, 0));
+    if (useLimits_)
+        c->setLinearLowerLimit(btVector3(limits_.min, 0, 0)),
+            c->setLinearUpperLimit(btVector3(limits_.max, 0, 0));
+    else
+        c->setLinearLowerLimit(btVector3(1, 0, 0)), c->setLinearUpperLimit(btVector3(-1, 0, 0));
     if (useMotor_ != c->getTranslationalLimitMotor()->m_enableMotor[0] ||
         (useMotor_ && c->getTranslationalLimitMotor()->m_targetVelocity[0] != motor_.targetVelocity)) {
         c->getRigidBodyA().activate();

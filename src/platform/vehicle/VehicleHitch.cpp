@@ -21,13 +21,22 @@ struct HitchState : PhysicsStepListener {
 };
 
 VehicleHitch::VehicleHitch(VehiclePhysics& vehicle, const Vector3& localPoint, float reach)
-    : vehicle_(vehicle), localPoint_(localPoint), reach_(reach), state_(std::make_unique<HitchState>(*this)) {}
+    : vehicle_(vehicle),
+      localPoint_(localPoint),
+      reach_(reach),
+      state_(std::make_unique<HitchState>(*this)) {}
 
-VehicleHitch::~VehicleHitch() { Detach(); }
+VehicleHitch::~VehicleHitch() {
+    Detach();
+}
 
-Vector3 VehicleHitch::worldPoint() const { return vehicle_.transform()->TransformPoint(localPoint_); }
+Vector3 VehicleHitch::worldPoint() const {
+    return vehicle_.transform()->TransformPoint(localPoint_);
+}
 
-bool VehicleHitch::isAttached() const { return trailer_ != nullptr; }
+bool VehicleHitch::isAttached() const {
+    return trailer_ != nullptr;
+}
 
 float VehicleHitch::separation() const {
     return trailer_ ? glm::length(worldPoint() - trailer_->worldPoint()) : 0.0f;
@@ -39,7 +48,8 @@ bool VehicleHitch::Attach(VehiclePhysics* owner) {
     PhysicsWorld& physics = PhysicsWorld::Get();
     btRigidBody* a = physics.BodyOf(owner->rigidbody());
     if (!a) {
-        EngineLog::Write(LogSeverity::Warning, "[VehicleHitch/Attach]: " + owner->gameObject()->name() + " has no body yet");
+        EngineLog::Write(LogSeverity::Warning,
+                         "[VehicleHitch/Attach]: " + owner->gameObject()->name() + " has no body yet");
         return false;
     }
     const Vector3 hitchPoint = worldPoint();

@@ -30,8 +30,9 @@ public:
         if (!world) return nullptr;
         const btCollisionObject* self = self_;
         RayCastHit hit;
-        if (!CastRay(*world, from, to,
-                     [self](const btCollisionObject* o) { return o != self && o->hasContactResponse(); }, hit))
+        if (!CastRay(
+                *world, from, to,
+                [self](const btCollisionObject* o) { return o != self && o->hasContactResponse(); }, hit))
             return nullptr;
         const btRigidBody* body = btRigidBody::upcast(hit.object);
         if (!body) return nullptr;
@@ -166,7 +167,8 @@ struct VehicleState : PhysicsStepListener {
                 const float arm = v->couplingPoint_.z - axle;
                 if (std::fabs(arm) > 0.1f) {
                     const float tail = v->hasHitch_ ? v->hitchPoint_.z - axle : 0.0f;
-                    handedOn = std::clamp((mass * (com - axle) + hitchLoad * tail) / arm, 0.0f, mass + hitchLoad);
+                    handedOn =
+                        std::clamp((mass * (com - axle) + hitchLoad * tail) / arm, 0.0f, mass + hitchLoad);
                     const float emptyShare = std::clamp((com - axle) / arm, 0.0f, 0.9f);
                     scale = (mass + hitchLoad - handedOn) / (chassis * (1.0f - emptyShare));
                 }
@@ -212,13 +214,14 @@ struct VehicleState : PhysicsStepListener {
             const float ratio = owner.transmission_.ratio();
             const float wheelOmega = owner.forwardSpeed() / drivenRadius;
             const float rpm = ratio == 0.0f ? owner.engine_.idleRpm()
-                                            : std::max(owner.engine_.idleRpm(), std::fabs(wheelOmega * ratio) * 30.0f / kPi);
+                                            : std::max(owner.engine_.idleRpm(),
+                                                       std::fabs(wheelOmega * ratio) * 30.0f / kPi);
             owner.engine_.SetRpm(rpm);
             if (isFront) owner.transmission_.Update(rpm, dt);
             const float throttle = isFront && in.handbrake() < 0.5f ? in.throttle() : 0.0f;
             if (throttle > 0.0f && in.brakes() <= 0.0f)
-                driveForce = throttle * owner.engine_.TorqueAt(rpm) * owner.transmission_.ratio() * kDrivetrainEfficiency /
-                             drivenRadius;
+                driveForce = throttle * owner.engine_.TorqueAt(rpm) * owner.transmission_.ratio() *
+                             kDrivetrainEfficiency / drivenRadius;
         }
 
         for (int i = 0; i < vehicle->getNumWheels(); ++i) {
@@ -230,7 +233,8 @@ struct VehicleState : PhysicsStepListener {
             if (w.brake && in.brakes() > 0.0f)
                 brakeForce += in.brakes() * owner.brakes_.maxTorque / static_cast<float>(braked) / w.radius;
             if (w.handbrake && in.handbrake() > 0.0f)
-                brakeForce += in.handbrake() * owner.brakes_.handbrakeTorque / static_cast<float>(handbraked) / w.radius;
+                brakeForce += in.handbrake() * owner.brakes_.handbrakeTorque /
+                              static_cast<float>(handbraked) / w.radius;
             if (engineForce == 0.0f && brakeForce == 0.0f)
                 brakeForce = kRollingResistance * static_cast<float>(info.m_wheelsSuspensionForce);
             vehicle->applyEngineForce(engineForce, i);
@@ -250,8 +254,9 @@ struct VehicleState : PhysicsStepListener {
         for (VehiclePhysics* v : owner.Train())
             if (Rigidbody* rb = v->rigidbody(); rb && rb->state().body && !rb->state().kinematicMode)
                 bodies.push_back(rb->state().body.get());
-        const bool wantsHold = in.handbrake() > 0.5f ||
-                               (in.brakes() > 0.05f && (in.throttle() < 0.01f || owner.transmission_.gear() == 0));
+        const bool wantsHold =
+            in.handbrake() > 0.5f ||
+            (in.brakes() > 0.05f && (in.throttle() < 0.01f || owner.transmission_.gear() == 0));
         bool slow = restPoses.size() == bodies.size();
         for (size_t i = 0; i < bodies.size() && slow; ++i) {
             const btTransform& t = bodies[i]->getWorldTransform();
@@ -331,7 +336,9 @@ VehiclePhysics::~VehiclePhysics() {
     trailer_.reset();
 }
 
-void VehiclePhysics::AddWheel(const WheelSettings& wheel) { wheels_.push_back(wheel); }
+void VehiclePhysics::AddWheel(const WheelSettings& wheel) {
+    wheels_.push_back(wheel);
+}
 
 void VehiclePhysics::SetHitch(const Vector3& localPoint, float reach) {
     hitchPoint_ = localPoint;
@@ -344,7 +351,9 @@ void VehiclePhysics::SetCoupling(const Vector3& localPoint) {
     hasCoupling_ = true;
 }
 
-Rigidbody* VehiclePhysics::rigidbody() const { return gameObject()->GetComponent<Rigidbody>(); }
+Rigidbody* VehiclePhysics::rigidbody() const {
+    return gameObject()->GetComponent<Rigidbody>();
+}
 
 VehiclePhysics* VehiclePhysics::towedBy() const {
     return trailer_ && trailer_->attachedTo() ? &trailer_->attachedTo()->vehicle() : nullptr;
@@ -398,7 +407,8 @@ bool VehiclePhysics::parked() const {
 
 void VehiclePhysics::Awake() {
     if (!rigidbody())
-        EngineLog::Write(LogSeverity::Error, "[VehiclePhysics/Awake]: " + gameObject()->name() + " has no Rigidbody");
+        EngineLog::Write(LogSeverity::Error,
+                         "[VehiclePhysics/Awake]: " + gameObject()->name() + " has no Rigidbody");
 }
 
 void VehiclePhysics::OnEnable() {
@@ -417,7 +427,9 @@ void VehiclePhysics::OnDestroy() {
     trailer_.reset();
 }
 
-void VehiclePhysics::Start() { startFrame_ = Time::frameCount(); }
+void VehiclePhysics::Start() {
+    startFrame_ = Time::frameCount();
+}
 
 void VehiclePhysics::Update() {
     // The modules come with the vehicle's start-up, one frame after its first frame.

@@ -23,6 +23,10 @@ VehicleTrailer::~VehicleTrailer() {
     std::erase(Registry(), this);
 }
 
-Vector3 VehicleTrailer::worldPoint() const { return vehicle_.transform()->TransformPoint(localPoint_); }
+Vector3 VehicleTrailer::worldPoint() const {
+    return vehicle_.transform()->TransformPoint(localPoint_);
+}
 
-const std::vector<VehicleTrailer*>& VehicleTrailer::All() { return Registry(); }
+const std::vector<VehicleTrailer*>& VehicleTrailer::All() {
+    return Registry();
+}

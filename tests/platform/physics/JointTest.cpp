@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PhysicsScene.h"
+#include "PhysicsTest.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Physics.h"
@@ -12,7 +13,7 @@
 
 using namespace physics_test;
 
-class JointTest : public RuntimeTest {};
+class JointTest : public PhysicsTest {};
 
 // A unit caught by the crane is made kinematic and parented to the hook; it must hang on the
 // hook wherever the hook swings, in the Transform and in the physics (triggers, raycasts).
@@ -124,7 +125,6 @@ TEST_F(JointTest, HingeTurnsOnlyAboutItsAxisAndItsMotorDrives) {
     const Vector3 pivot = jib->transform()->TransformPoint({-5.0f, 0.0f, 0.0f});
     EXPECT_LT(glm::length(pivot - Vector3(0.0f, 10.0f, 0.0f)), 0.01f);
     EXPECT_NEAR(jib->transform()->position().y, 10.0f, 0.01f);
-    Physics::SetGravity({0.0f, -9.81f, 0.0f});
 }
 
 TEST_F(JointTest, SliderKeepsTheTrolleyOnItsLine) {

@@ -5,6 +5,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 
@@ -49,7 +50,9 @@ public:
         for (auto& x : events) n += x == e;
         return n;
     }
-    void OnTriggerEnter(Collider* other) override { events.push_back("Enter:" + other->gameObject()->name()); }
+    void OnTriggerEnter(Collider* other) override {
+        events.push_back("Enter:" + other->gameObject()->name());
+    }
     void OnTriggerStay(Collider* other) override { events.push_back("Stay:" + other->gameObject()->name()); }
     void OnTriggerExit(Collider* other) override { events.push_back("Exit:" + other->gameObject()->name()); }
 };

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
+#include "PhysicsScene.h"
+#include "PhysicsTest.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConvexCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 #include "support/TestRuntime.h"
-#include "PhysicsScene.h"
 
 using namespace physics_test;
 
-class RigidbodyTest : public RuntimeTest {};
+class RigidbodyTest : public PhysicsTest {};
 
 TEST_F(RigidbodyTest, FallingBoxComesToRestOnStaticBox) {
     Ground();
@@ -51,7 +55,8 @@ TEST_F(RigidbodyTest, ChildCollidersJoinTheNearestBody) {
     EXPECT_EQ(wall->attachedRigidbody(), nullptr);
 
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(body->transform()->position() + Vector3(0.0f, 10.0f, 2.0f), {0.0f, -1.0f, 0.0f}, &hit));
+    ASSERT_TRUE(Physics::Raycast(body->transform()->position() + Vector3(0.0f, 10.0f, 2.0f),
+                                 {0.0f, -1.0f, 0.0f}, &hit));
     EXPECT_EQ(hit.collider, cabBox);
     EXPECT_EQ(hit.rigidbody, body);
 }
@@ -64,7 +69,8 @@ TEST_F(RigidbodyTest, RaycastIgnoresTriggersUnlessAsked) {
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
     EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
-    ASSERT_TRUE(Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, &hit, 100.0f, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, &hit, 100.0f,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider, zone);
     EXPECT_FALSE(Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, &hit, 5.0f));
 }
@@ -106,7 +112,6 @@ TEST_F(RigidbodyTest, ForceModes) {
         GameObject::Destroy(rb->gameObject());
         Step(1);
     }
-    Physics::SetGravity({0.0f, -9.81f, 0.0f});
 }
 
 TEST_F(RigidbodyTest, FreezeAllHoldsTheBodyOnItsMovingParentAndReleasesWithItsVelocity) {
@@ -125,7 +130,6 @@ TEST_F(RigidbodyTest, FreezeAllHoldsTheBodyOnItsMovingParentAndReleasesWithItsVe
     unit->SetConstraints(RigidbodyConstraints::None);
     const Vector3 expected = bed->GetPointVelocity(unit->transform()->position());
     EXPECT_LT(glm::length(unit->velocity() - expected), 1e-3f);
-    Physics::SetGravity({0.0f, -9.81f, 0.0f});
 }
 
 TEST_F(RigidbodyTest, PartialFreezeKeepsAxes) {
@@ -143,7 +147,8 @@ std::vector<float> RunPileScenario() {
     Ground();
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 12; ++i)
-        bodies.push_back(Box("Crate", {(i % 3) * 0.6f, 1.0f + i * 1.1f, (i % 2) * 0.3f}, Vector3(1.0f), 40.0f + i));
+        bodies.push_back(
+            Box("Crate", {(i % 3) * 0.6f, 1.0f + i * 1.1f, (i % 2) * 0.3f}, Vector3(1.0f), 40.0f + i));
     for (int i = 0; i < 150; ++i) Runtime::Get().Frame(1.0 / 60.0);
     std::vector<float> out;
     for (auto* b : bodies) {
@@ -161,4 +166,72 @@ TEST_F(RigidbodyTest, TheSameSceneGivesBitIdenticalResults) {
     const std::vector<float> second = RunPileScenario();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+// Every collider kind rests where its shape says, and rays hit its surface exactly.
+TEST_F(RigidbodyTest, EveryShapeRestsAndIsHitWhereItsSurfaceIs) {
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject*)> make;
+        float restHeight;  // of the object's origin
+        float top;         // highest point at rest, relative to the origin
+    } cases[] = {
+        {"box",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<BoxCollider>();
+             c->SetSize({1.0f, 0.6f, 1.0f});
+             return c;
+         },
+         0.3f, 0.3f},
+        {"sphere",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<SphereCollider>();
+             c->SetRadius(0.4f);
+             return c;
+         },
+         0.4f, 0.4f},
+        {"capsule on its side",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->SetRadius(0.3f);
+             c->SetHeight(2.0f);
+             c->SetDirection(0);
+             return c;
+         },
+         0.3f, 0.3f},
+        {"convex hull",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<ConvexCollider>();
+             std::vector<Vector3> pts;
+             for (int i = 0; i < 8; ++i)
+                 pts.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.25f : -0.25f, (i & 4) ? 0.5f : -0.5f});
+             c->SetPoints(pts);
+             return c;
+         },
+         0.25f, 0.25f},
+        {"scaled box, offset centre",
+         [](GameObject* o) {
+             o->transform().SetLocalScale({2.0f, 0.5f, 2.0f});
+             auto* c = o->AddComponent<BoxCollider>();
+             c->SetCenter({0.0f, 1.0f, 0.0f});
+             return c;
+         },
+         -0.25f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground();
+        GameObject* o = GameObject::Create(c.name);
+        o->transform().SetPosition({0.0f, 3.0f, 0.0f});
+        Collider* collider = c.make(o);
+        o->AddComponent<Rigidbody>()->SetMass(10.0f);
+        StepSeconds(4.0);
+        const float y = o->transform().position().y;
+        EXPECT_NEAR(y, c.restHeight, 0.03f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, &hit));
+        EXPECT_EQ(hit.collider, collider);
+        EXPECT_NEAR(hit.point.y, y + c.top, 0.02f);
+        Runtime::Get().ResetForTests();
+    }
 }

@@ -4,21 +4,18 @@
 #include <functional>
 
 #include "PhysicsScene.h"
+#include "PhysicsTest.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Runtime.h"
 #include "support/TestRuntime.h"
 
 using namespace physics_test;
 
-class TriggerTest : public RuntimeTest {
+class TriggerTest : public PhysicsTest {
 protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        PhysicsTest::SetUp();
         Physics::SetGravity({0.0f, 0.0f, 0.0f});
-    }
-    void TearDown() override {
-        Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        RuntimeTest::TearDown();
     }
 };
 
@@ -79,7 +76,8 @@ TEST_F(TriggerTest, LeavingByDeactivationOrDestructionReportsNoExit) {
         {"destroy unit", [](GameObject*, GameObject* u) { GameObject::Destroy(u); }},
         {"deactivate zone", [](GameObject* z, GameObject*) { z->SetActive(false); }},
         {"destroy zone", [](GameObject* z, GameObject*) { GameObject::Destroy(z); }},
-        {"disable unit collider", [](GameObject*, GameObject* u) { u->GetComponent<Collider>()->SetEnabled(false); }},
+        {"disable unit collider",
+         [](GameObject*, GameObject* u) { u->GetComponent<Collider>()->SetEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,4 +134,47 @@ TEST_F(TriggerTest, AHandlerMayDeactivateTheOtherObject) {
     EXPECT_EQ(killer->enters, 1);
     EXPECT_FALSE(unit->gameObject()->activeSelf());
     EXPECT_TRUE(unitLog->events.empty());  // deactivated before its turn came
+}
+
+// The loading bay freezes cargo on the bed (kinematic) while popups are open and releases it
+// afterwards; the bed's list must not see it leave or arrive again.
+TEST_F(TriggerTest, FreezingAndReleasingCargoInsideAVolumeIsNeitherExitNorEnter) {
+    Physics::SetGravity({0.0f, -9.81f, 0.0f});
+    Ground();
+    Rigidbody* trailer = Box("Trailer", {0.0f, 1.0f, 0.0f}, {2.5f, 1.0f, 6.0f}, 3000.0f);
+    auto* bed = Trigger("Bed", {0.0f, 2.25f, 0.0f}, {2.5f, 1.5f, 6.0f}, trailer->gameObject());
+    auto* bedLog = bed->gameObject()->AddComponent<TriggerLog>();
+    Rigidbody* unit = Box("Logs", {0.0f, 1.9f, 0.0f}, {0.8f, 0.8f, 1.2f}, 300.0f, trailer->gameObject());
+    StepSeconds(1.0);
+    ASSERT_EQ(bedLog->Count("Enter:Logs"), 1);
+    for (int round = 0; round < 3; ++round) {
+        unit->SetConstraints(RigidbodyConstraints::FreezeAll);
+        StepSeconds(0.3);
+        unit->SetConstraints(RigidbodyConstraints::None);
+        StepSeconds(0.3);
+        unit->SetIsKinematic(true);
+        StepSeconds(0.3);
+        unit->SetIsKinematic(false);
+        StepSeconds(0.3);
+    }
+    EXPECT_EQ(bedLog->Count("Enter:Logs"), 1);
+    EXPECT_EQ(bedLog->Count("Exit:Logs"), 0);
+    EXPECT_GT(bedLog->Count("Stay:Logs"), 50);
+}
+
+class CollisionLog : public Component {
+public:
+    std::vector<std::string> hits;
+    void OnCollisionEnter(Collider* other) override { hits.push_back(other->gameObject()->name()); }
+};
+
+TEST_F(TriggerTest, ContactsReportCollisionEnterOnceToBothSides) {
+    Physics::SetGravity({0.0f, -9.81f, 0.0f});
+    GameObject* ground = Ground();
+    auto* groundLog = ground->AddComponent<CollisionLog>();
+    Rigidbody* crate = Box("Crate", {0.0f, 3.0f, 0.0f}, Vector3(1.0f), 20.0f);
+    auto* crateLog = crate->gameObject()->AddComponent<CollisionLog>();
+    StepSeconds(3.0);
+    EXPECT_EQ(groundLog->hits, std::vector<std::string>{"Crate"});
+    EXPECT_EQ(crateLog->hits, std::vector<std::string>{"Ground"});
 }

@@ -132,7 +132,8 @@ inline TruckRig MakeTruckRig(int trailerCount, int unitsPerTrailer, const Vector
     rig.truck = MakeTruck(pos);
     Vector3 kingpin = pos + Vector3(0.0f, 0.6f, -2.0f);
     for (int i = 0; i < trailerCount; ++i) {
-        VehiclePhysics* t = MakeTrailer("Trailer" + std::to_string(i), kingpin, i > 0, unitsPerTrailer, rig.cargo);
+        VehiclePhysics* t =
+            MakeTrailer("Trailer" + std::to_string(i), kingpin, i > 0, unitsPerTrailer, rig.cargo);
         rig.trailers.push_back(t);
         kingpin = t->transform()->TransformPoint({0.0f, -0.5f, -5.3f});
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PhysicsTest.h"
 #include "TruckRig.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Runtime.h"
@@ -18,7 +19,7 @@ float Heading(const VehiclePhysics* v) {
 }
 }  // namespace
 
-class VehicleTest : public RuntimeTest {
+class VehicleTest : public PhysicsTest {
 protected:
     VehiclePhysics* ReadyTruck() {
         Ground(3000.0f);
@@ -192,7 +193,8 @@ TEST_F(VehicleTest, SteeringTurnsNoFasterThanItsRateAndPositiveTurnsRight) {
         truck->input().SetSteering(1.0f);
         float previous = truck->steerAngle(), worst = 0.0f;
         const long start = Physics::stepCount();
-        while (truck->steerAngle() < truck->steering().maxAngle - 1e-3f && Physics::stepCount() - start < 200) {
+        while (truck->steerAngle() < truck->steering().maxAngle - 1e-3f &&
+               Physics::stepCount() - start < 200) {
             Step(1);
             worst = std::max(worst, std::fabs(truck->steerAngle() - previous) /
                                         static_cast<float>(std::max(1L, Physics::stepCount() - start)));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "PhysicsTest.h"
 #include "TruckRig.h"
 #include "platform/runtime/Runtime.h"
 #include "support/TestRuntime.h"
@@ -18,7 +19,7 @@ float Heading(const VehiclePhysics* v) {
 
 // A truck with three loaded trailers hitched one after the other, driven through a straight, a
 // turn and a full stop, then parked, at the frame rates the game runs at.
-class VehicleTrainTest : public RuntimeTest, public ::testing::WithParamInterface<int> {
+class VehicleTrainTest : public PhysicsTest, public ::testing::WithParamInterface<int> {
 protected:
     struct Watch {
         float worstSeparation = 0.0f;
@@ -48,7 +49,8 @@ protected:
     int CargoOnBeds() const {
         int on = 0;
         for (Rigidbody* unit : rig.cargo) {
-            const Vector3 local = unit->transform()->parent()->InverseTransformPoint(unit->transform()->position());
+            const Vector3 local =
+                unit->transform()->parent()->InverseTransformPoint(unit->transform()->position());
             on += local.y > 0.5f && std::fabs(local.x) < 1.3f && std::fabs(local.z) < 5.1f;
         }
         return on;
@@ -89,7 +91,11 @@ TEST_P(VehicleTrainTest, LoadedThreeTrailerTrainDrivesTurnsBrakesAndParks) {
         in.SetSteering(0.5f);
     });
     EXPECT_GT(std::fabs(Heading(rig.truck) - startHeading), 40.0f);
-    Run(3.0f, [&] { in.SetSteering(0.0f); in.SetBrakes(0.0f); in.SetThrottle(0.3f); });
+    Run(3.0f, [&] {
+        in.SetSteering(0.0f);
+        in.SetBrakes(0.0f);
+        in.SetThrottle(0.3f);
+    });
 
     // Full stop.
     in.SetThrottle(0.0f);
