@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "core/ApplicationManager.h"
 #include "core/GlobalScripts.h"
+#include "world/AutoDriver.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/log/EngineLog.h"
 #include "platform/runtime/Runtime.h"
@@ -81,6 +82,7 @@ int RunApplication(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     if (!cl.probeUrl.empty()) ApplicationManager::probeUrl = cl.probeUrl;
+    AutoDriver::enabledForWorld = cl.autodrive;
     ContentOptions content;
     content.dataDir = dataDir;
     content.saveDir = saveDir.string();

@@ -7,6 +7,8 @@
 void RegisterStartupScene(const ContentOptions& options);
 void RegisterLoadingScene(const ContentOptions& options);
 void RegisterGameScenes(const ContentOptions& options);
+// "World" and the truck, trailer and cargo templates it spawns.
+void RegisterWorldScene(const ContentOptions& options);
 
 // The generated pictures behind the transition screen, by sprite name.
 const std::vector<std::string>& LoadingBackgrounds();

@@ -1,0 +1,157 @@
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/scenes/Scenes.h"
+#include "content/templates/TemplateParts.h"
+#include "content/templates/Templates.h"
+#include "content/world/WorldLayout.h"
+#include "core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/vehicle/OrbitCameraRig.h"
+#include "world/AutoDriver.h"
+#include "world/ChaseCamera.h"
+#include "world/GameManager.h"
+#include "world/PointController.h"
+
+namespace {
+
+// The layout is read once per data folder and kept for the run: the autodrive plans on its
+// road graph while the scene lives.
+const WorldLayout* LayoutFor(const std::string& dataDir) {
+    static std::map<std::string, std::unique_ptr<WorldLayout>> cache;
+    auto& slot = cache[dataDir];
+    if (!slot) {
+        std::string error;
+        auto layout = WorldLayout::Load(dataDir + "/world.json", &error);
+        if (!layout) {
+            Tarnwick::Log::Error(error);
+            cache.erase(dataDir);
+            return nullptr;
+        }
+        slot = std::make_unique<WorldLayout>(std::move(*layout));
+    }
+    return slot.get();
+}
+
+MaterialPtr FromHex(const std::string& hex) {
+    unsigned rgb = 0x9aa5b1;
+    if (hex.size() == 7 && hex[0] == '#') rgb = static_cast<unsigned>(std::stoul(hex.substr(1), nullptr, 16));
+    return TemplateParts::Colour(int(rgb >> 16 & 0xff), int(rgb >> 8 & 0xff), int(rgb & 0xff));
+}
+
+void StaticRenderer(GameObject* o) {
+    if (auto* r = o->GetComponent<MeshRenderer>()) {
+        r->SetStatic(true);
+        r->SetCastShadows(false);
+    }
+}
+
+void BuildGround(const WorldLayout& layout) {
+    GameObject* terrain = GameObject::Create("Terrain");
+    terrain->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(layout.size, layout.size, 8, 8),
+                                        TemplateParts::Colour(104, 142, 82));
+    StaticRenderer(terrain);
+    GameObject* ground = GameObject::Create("TerrainCollider", terrain);
+    ground->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
+    auto* box = ground->AddComponent<BoxCollider>();
+    box->SetSize({layout.size, 1.0f, layout.size});
+    box->SetFriction(0.9f);
+
+    // Roads are painted on the terrain: the wheels roll on the ground collider beneath.
+    const MaterialPtr asphalt = TemplateParts::Colour(62, 64, 70);
+    GameObject* roads = GameObject::Create("Roads");
+    const auto& nodes = layout.roads.nodes();
+    for (size_t i = 0; i < layout.roads.roads().size(); ++i) {
+        const auto& road = layout.roads.roads()[i];
+        GameObject* strip = GameObject::Create("Road" + std::to_string(i), roads);
+        const Vector3 lift(0.0f, 0.02f, 0.0f);
+        strip->AddComponent<MeshRenderer>(
+            ProceduralMeshes::RoadStrip({nodes[road.a].position + lift, nodes[road.b].position + lift}, road.width),
+            asphalt);
+        StaticRenderer(strip);
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        GameObject* junction = GameObject::Create("Junction" + std::to_string(i), roads);
+        junction->transform().SetPosition(nodes[i].position + Vector3(0.0f, 0.015f, 0.0f));
+        junction->AddComponent<MeshRenderer>(ProceduralMeshes::Cylinder(4.5f, 0.02f, 16), asphalt);
+        StaticRenderer(junction);
+    }
+}
+
+void BuildBlock(GameObject* parent, const std::string& name, const Vector3& base, const Vector3& size, float heading,
+                const MaterialPtr& material) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetPositionAndRotation(base + Vector3(0.0f, size.y * 0.5f, 0.0f), math::Euler({0.0f, heading, 0.0f}));
+    o->AddComponent<MeshRenderer>(ProceduralMeshes::Box(size), material);
+    o->GetComponent<MeshRenderer>()->SetStatic(true);
+    o->AddComponent<BoxCollider>()->SetSize(size);
+}
+
+PointController* BuildPoint(const WorldPoint& p) {
+    GameObject* root = GameObject::Create("Point_" + p.key);
+    BuildBlock(root, "Building", p.building, p.buildingSize, p.trigger.heading, TemplateParts::Colour(176, 160, 138));
+    GameObject* volume = GameObject::Create(p.key, root);
+    volume->transform().SetPositionAndRotation(p.trigger.position, p.trigger.rotation());
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize(p.triggerSize);
+    auto* point = volume->AddComponent<PointController>();
+    point->name = p.key;
+    GameObject* vehicleSpawn = GameObject::Create("vehicleSpawnPoint", root);
+    vehicleSpawn->transform().SetPositionAndRotation(p.vehicleSpawn.position, p.vehicleSpawn.rotation());
+    GameObject* trailerSpawn = GameObject::Create("trailerSpawnPoint", root);
+    trailerSpawn->transform().SetPositionAndRotation(p.trailerSpawn.position, p.trailerSpawn.rotation());
+    point->vehicleSpawnPoint = &vehicleSpawn->transform();
+    point->trailerSpawnPoint = &trailerSpawn->transform();
+    return point;
+}
+
+void BuildWorld(const WorldLayout& layout) {
+    BuildGround(layout);
+    GameObject* scenery = GameObject::Create("Scenery");
+    for (size_t i = 0; i < layout.scenery.size(); ++i) {
+        const WorldScenery& s = layout.scenery[i];
+        BuildBlock(scenery, "Block" + std::to_string(i), s.position, s.size, s.heading, FromHex(s.color));
+    }
+
+    GameObject* manager = GameObject::Create("GameManager");
+    auto* game = manager->AddComponent<GameManager>();
+    for (const WorldPoint& p : layout.points) game->points.push_back(BuildPoint(p));
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<Light>();
+
+    GameObject* camera = GameObject::Create("DrivingCamera");
+    camera->AddComponent<Camera>()->SetFarClipPlane(1200.0f);
+    auto* rig = camera->AddComponent<OrbitCameraRig>();
+    rig->SetFollowHeading(true);
+    rig->SetYaw(0.0f);
+    rig->SetPitch(14.0f);
+    rig->SetDistance(18.0f);
+    rig->SetTargetOffset({0.0f, 2.5f, 0.0f});
+    rig->SetSmoothing(6.0f);
+    camera->AddComponent<ChaseCamera>();
+
+    if (AutoDriver::enabledForWorld) {
+        GameObject* driver = GameObject::Create("AutoDriver");
+        driver->AddComponent<AutoDriver>()->roads = &layout.roads;
+    }
+}
+
+}  // namespace
+
+void RegisterWorldScene(const ContentOptions& options) {
+    VehicleTemplates::RegisterAll();
+    const std::string dataDir = options.dataDir;
+    SceneManager::Register("World", [dataDir](Scene&) {
+        if (const WorldLayout* layout = LayoutFor(dataDir)) BuildWorld(*layout);
+    });
+}

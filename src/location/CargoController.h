@@ -1,0 +1,65 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "location/CargoPreset.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+
+class GameObject;
+
+// The cargo bed of one trailer body: the cargo objects lying on it, the slot layouts per
+// resource type, and the bed's saved cargo string ("gm_cargo_items_" + Index).
+//
+// The list follows the bed's trigger volume: a "Cargo" collider entering joins it, one leaving
+// is dropped and the bed is saved again, so a unit that slides off while driving is lost.
+// Destroying or deactivating units (a scene change) reports no exit, so the saved string keeps
+// the cargo that was aboard. Restored units are not listed by the restore itself; each joins
+// when the physics reports it inside the volume.
+//
+// Sits on the object that carries the bed's trigger volume. Main thread only.
+class CargoController : public Component {
+public:
+    // The trailer's save slot (1, 2 or 3), set by the trailer set before the bed first loads.
+    int Index() const { return index_; }
+    void SetIndex(int index) { index_ = index; }
+
+    const std::map<ResourceType, CargoPreset>& CargoPresets() const { return _cargoPresetsDictionary; }
+    // The listed cargo objects in order of arrival. Automatic loading removes entries by position.
+    // Entries are references that turn null if a unit is destroyed behind the bed's back; such
+    // entries are dropped at the next save.
+    std::vector<Ref<GameObject>>& Cargo() { return _cargoes; }
+    const std::vector<Ref<GameObject>>& Cargo() const { return _cargoes; }
+
+    // Restores the saved cargo as children of this bed at their saved poses. The trailer set
+    // calls it once, right after setting Index. Malformed records are logged and skipped.
+    void LoadCargo();
+    // Removes the entry at `index` from the list, destroys its object and saves.
+    void DestroyCargo(int index);
+    // Empties the list, destroys every listed object and saves (the string becomes empty).
+    void DestroyAllCargo();
+
+    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerExit(Collider* other) override;
+
+    // Authored: one preset per resource type.
+    std::vector<CargoPreset> _cargoPresets;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SaveCargo();
+    void OrginizeCargo();
+    void FreezeCargo();
+    void UnfreezeCargo();
+    void UpdateCargoesTransformParent();
+    bool IsListed(const GameObject* o) const;
+
+    int index_ = 0;
+    std::map<ResourceType, CargoPreset> _cargoPresetsDictionary;
+    std::vector<Ref<GameObject>> _cargoes;
+};

@@ -1,0 +1,179 @@
+#include "world/AutoDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+#include "core/events/GameEvents.h"
+#include "platform/navigation/RoadGraph.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/vehicle/VehiclePhysics.h"
+#include "save/PlayerData.h"
+#include "world/GameManager.h"
+#include "world/PointController.h"
+
+namespace {
+
+constexpr float kWheelbase = 4.0f;
+// A corner is taken on an arc that meets both legs this far from the node.
+constexpr float kCornerTangent = 10.0f;
+
+Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
+
+}  // namespace
+
+void AutoDriver::OnEnable() {
+    if (GameEvents* events = GameEvents::current) {
+        events->OnVehicleSpawned.Subscribe(this, &AutoDriver::OnVehicleSpawned);
+        events->OnVehicleReady.Subscribe(this, &AutoDriver::OnVehicleReady);
+        events->OnTripFinish.Subscribe(this, &AutoDriver::OnTripFinish);
+    }
+}
+
+void AutoDriver::OnDisable() {
+    if (GameEvents* events = GameEvents::current) {
+        events->OnVehicleSpawned.Unsubscribe(this, &AutoDriver::OnVehicleSpawned);
+        events->OnVehicleReady.Unsubscribe(this, &AutoDriver::OnVehicleReady);
+        events->OnTripFinish.Unsubscribe(this, &AutoDriver::OnTripFinish);
+    }
+}
+
+void AutoDriver::OnVehicleSpawned(GameObject* vehicle) {
+    truck_ = vehicle;
+    vehicle_ = vehicle ? vehicle->GetComponent<VehiclePhysics>() : nullptr;
+}
+
+void AutoDriver::OnVehicleReady() { ready_ = true; }
+
+void AutoDriver::OnTripFinish(std::string) {
+    arrived_ = true;
+}
+
+void AutoDriver::Plan() {
+    path_.clear();
+    along_.clear();
+    cornerLimit_.clear();
+    segment_ = 0;
+    const auto& points = GameManager::Points();
+    auto destination = points.find(PlayerData::general.CurrentDestination());
+    if (!roads || destination == points.end() || !destination->second) {
+        Tarnwick::Log::Error("No road or destination to drive to");
+        return;
+    }
+    const Vector3 from = truck_->transform().position();
+    const Vector3 to = destination->second->transform()->position();
+    std::vector<Vector3> centre = roads->Route(Flat(from), Flat(to));
+    if (centre.size() < 2) {
+        Tarnwick::Log::Error("No route to " + destination->first);
+        return;
+    }
+    path_ = RoadGraph::OffsetToRight(centre, laneOffset);
+    along_.push_back(0.0f);
+    for (size_t i = 1; i < path_.size(); ++i) along_.push_back(along_.back() + glm::length(Flat(path_[i] - path_[i - 1])));
+    cornerLimit_.assign(path_.size(), cruiseSpeed);
+    for (size_t i = 1; i + 1 < path_.size(); ++i) {
+        const Vector3 a = Flat(path_[i] - path_[i - 1]), b = Flat(path_[i + 1] - path_[i]);
+        if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) continue;
+        const float cosTurn = std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f);
+        const float turn = std::acos(cosTurn);
+        if (turn < 0.05f) continue;
+        const float radius = kCornerTangent / std::tan(std::min(turn, 2.8f) * 0.5f);
+        cornerLimit_[i] = std::clamp(std::sqrt(lateralAcceleration * radius), 2.5f, cruiseSpeed);
+    }
+    cornerLimit_.back() = arrivalSpeed;
+    Tarnwick::Log::Info("Driving " + std::to_string(static_cast<int>(along_.back())) + " m to " + destination->first);
+}
+
+float AutoDriver::Progress(const Vector3& p) {
+    const Vector3 q = Flat(p);
+    float best = 1e30f, bestS = along_[segment_];
+    size_t bestSeg = segment_;
+    // Only a few segments ahead: the path never doubles back on itself within that span.
+    for (size_t i = segment_; i + 1 < path_.size() && i < segment_ + 4; ++i) {
+        const Vector3 a = Flat(path_[i]), b = Flat(path_[i + 1]);
+        const Vector3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(q - (a + ab * t));
+        if (d < best) {
+            best = d;
+            bestSeg = i;
+            bestS = along_[i] + t * std::sqrt(len2);
+        }
+    }
+    segment_ = bestSeg;
+    return bestS;
+}
+
+Vector3 AutoDriver::PointAt(float s) const {
+    if (s <= 0.0f) return path_.front();
+    for (size_t i = 1; i < path_.size(); ++i)
+        if (s <= along_[i]) {
+            const float len = along_[i] - along_[i - 1];
+            const float t = len > 0.0f ? (s - along_[i - 1]) / len : 0.0f;
+            return path_[i - 1] + (path_[i] - path_[i - 1]) * t;
+        }
+    // Past the end: keep going straight along the last leg.
+    const Vector3 dir = glm::normalize(Flat(path_.back() - path_[path_.size() - 2]));
+    return path_.back() + dir * (s - along_.back());
+}
+
+float AutoDriver::SpeedLimitAt(float s) const {
+    float limit = cruiseSpeed;
+    for (size_t i = 1; i < path_.size(); ++i) {
+        const float ahead = along_[i] - s;
+        if (ahead < -kCornerTangent) continue;  // well behind us
+        // Through the corner's arc the corner speed holds; before it, a braking curve leads down.
+        const float d = std::max(0.0f, ahead - kCornerTangent);
+        limit = std::min(limit, std::sqrt(cornerLimit_[i] * cornerLimit_[i] + 2.0f * braking * d));
+    }
+    return limit;
+}
+
+void AutoDriver::LateUpdate() {
+    if (!truck_ || !vehicle_ || !ready_) return;
+    VehicleInput& input = vehicle_->input();
+    if (!driving_ && !arrived_) {
+        Plan();
+        if (path_.empty()) {
+            ready_ = false;
+            return;
+        }
+        driving_ = true;
+    }
+    if (arrived_ || !driving_) {
+        input.SetThrottle(0.0f);
+        input.SetBrakes(1.0f);
+        input.SetSteering(0.0f);
+        return;
+    }
+    // Into drive with the handbrake off, also if the driving input parked the truck on ready.
+    if (vehicle_->transmission().gear() <= 0) vehicle_->transmission().Shift(1);
+    input.SetHandbrake(0.0f);
+
+    const Transform& t = truck_->transform();
+    const float speed = vehicle_->speed();
+    const float s = Progress(t.position());
+
+    // Pure pursuit on a look-ahead point that moves out with speed.
+    const float lookAhead = std::clamp(5.0f + 0.9f * speed, 7.0f, 16.0f);
+    const Vector3 target = PointAt(s + lookAhead);
+    const Vector3 local = t.InverseTransformDirection(Flat(target - t.position()));
+    const float alpha = std::atan2(local.x, std::max(0.1f, local.z));
+    const float steerAngle = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / lookAhead));
+    input.SetSteering(std::clamp(steerAngle / vehicle_->steering().maxAngle, -1.0f, 1.0f));
+
+    // Past the end of the path (the volume is a few metres further than expected): creep on.
+    targetSpeed_ = s >= along_.back() ? arrivalSpeed : SpeedLimitAt(s);
+    const float error = targetSpeed_ - speed;
+    if (error >= 0.0f) {
+        input.SetBrakes(0.0f);
+        input.SetThrottle(std::clamp(0.15f + error * 0.4f, 0.0f, 1.0f));
+    } else if (error > -0.4f) {
+        input.SetBrakes(0.0f);
+        input.SetThrottle(0.0f);
+    } else {
+        input.SetThrottle(0.0f);
+        input.SetBrakes(std::clamp(-error * 0.35f, 0.05f, 1.0f));
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+#include "platform/runtime/Ref.h"
+
+class GameObject;
+class RoadGraph;
+class VehiclePhysics;
+
+// A driver for bots and tests: once the truck is ready it drives it along the road graph to the
+// trip's destination, in the right-hand lane, through the same input handler a player's pedals
+// and steering feed. It plans its speed ahead: slower for sharper corners, braking gently toward
+// them and toward the destination, so cargo stays aboard. It writes its input in LateUpdate,
+// after any player input of the frame, so it wins while it drives.
+// Main thread only.
+class AutoDriver : public Component {
+public:
+    // Class-wide switch (the program's --autodrive): the World scene adds a driver when it is set.
+    static inline bool enabledForWorld = false;
+    static void ResetForTests() { enabledForWorld = false; }
+
+    // Authored by the scene builder.
+    const RoadGraph* roads = nullptr;
+    float cruiseSpeed = 11.0f;       // m/s on straights
+    float lateralAcceleration = 1.6f;  // m/s² allowed through corners
+    float braking = 1.1f;            // m/s² planned deceleration
+    float arrivalSpeed = 3.0f;       // m/s when reaching the destination's volume
+    float laneOffset = 2.25f;        // metres right of the centre line
+
+    bool driving() const { return driving_; }
+    bool arrived() const { return arrived_; }
+    // The planned path (right-hand lane), for tests and debugging.
+    const std::vector<Vector3>& path() const { return path_; }
+    float TargetSpeed() const { return targetSpeed_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    void OnVehicleSpawned(GameObject* vehicle);
+    void OnVehicleReady();
+    void OnTripFinish(std::string key);
+    void Plan();
+    // Distance along the path of the point nearest to `p`, searching forward from the last one.
+    float Progress(const Vector3& p);
+    Vector3 PointAt(float s) const;
+    float SpeedLimitAt(float s) const;
+
+    Ref<GameObject> truck_;
+    VehiclePhysics* vehicle_ = nullptr;
+    bool ready_ = false;
+    bool driving_ = false;
+    bool arrived_ = false;
+    std::vector<Vector3> path_;
+    std::vector<float> along_;       // cumulative length at each path point
+    std::vector<float> cornerLimit_; // speed limit at each path point
+    size_t segment_ = 0;
+    float targetSpeed_ = 0.0f;
+};
