@@ -43,7 +43,7 @@ TEST_F(PlayerControllerTest, WithoutATrailerTheTruckReportsReadyByItselfAfterItW
     ASSERT_TRUE(StepUntil([] { return TripLog::Count("VehicleReady") > 0; }, 60));
     Step(30);
     EXPECT_EQ(TripLog::events, (std::vector<std::string>{"VehicleSpawned", "VehicleReady"}));
-    EXPECT_EQ(TripLog::trailer, nullptr);
+    EXPECT_FALSE(TripLog::trailer);
     EXPECT_TRUE(SceneManager::FindObjectsOfType<TrailerController>().empty());
 }
 

@@ -24,8 +24,8 @@ struct TripLog {
     static inline std::vector<std::string> events;
     static inline std::vector<int> attachStepsAtReady;
     static inline std::vector<float> odometerAtFinish;
-    static inline GameObject* truck = nullptr;
-    static inline GameObject* trailer = nullptr;
+    static inline Ref<GameObject> truck;
+    static inline Ref<GameObject> trailer;
 
     static PlayerController* Player() { return truck ? truck->GetComponent<PlayerController>() : nullptr; }
     static void Spawned(GameObject* o) {
@@ -53,7 +53,8 @@ struct TripLog {
         events.clear();
         attachStepsAtReady.clear();
         odometerAtFinish.clear();
-        truck = trailer = nullptr;
+        truck = nullptr;
+        trailer = nullptr;
     }
 };
 
