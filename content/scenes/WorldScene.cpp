@@ -73,7 +73,8 @@ void BuildGround(const WorldLayout& layout) {
         GameObject* strip = GameObject::Create("Road" + std::to_string(i), roads);
         const Vector3 lift(0.0f, 0.02f, 0.0f);
         strip->AddComponent<MeshRenderer>(
-            ProceduralMeshes::RoadStrip({nodes[road.a].position + lift, nodes[road.b].position + lift}, road.width),
+            ProceduralMeshes::RoadStrip({nodes[road.a].position + lift, nodes[road.b].position + lift},
+                                        road.width),
             asphalt);
         StaticRenderer(strip);
     }
@@ -85,10 +86,11 @@ void BuildGround(const WorldLayout& layout) {
     }
 }
 
-void BuildBlock(GameObject* parent, const std::string& name, const Vector3& base, const Vector3& size, float heading,
-                const MaterialPtr& material) {
+void BuildBlock(GameObject* parent, const std::string& name, const Vector3& base, const Vector3& size,
+                float heading, const MaterialPtr& material) {
     GameObject* o = GameObject::Create(name, parent);
-    o->transform().SetPositionAndRotation(base + Vector3(0.0f, size.y * 0.5f, 0.0f), math::Euler({0.0f, heading, 0.0f}));
+    o->transform().SetPositionAndRotation(base + Vector3(0.0f, size.y * 0.5f, 0.0f),
+                                          math::Euler({0.0f, heading, 0.0f}));
     o->AddComponent<MeshRenderer>(ProceduralMeshes::Box(size), material);
     o->GetComponent<MeshRenderer>()->SetStatic(true);
     o->AddComponent<BoxCollider>()->SetSize(size);
@@ -96,7 +98,8 @@ void BuildBlock(GameObject* parent, const std::string& name, const Vector3& base
 
 PointController* BuildPoint(const WorldPoint& p) {
     GameObject* root = GameObject::Create("Point_" + p.key);
-    BuildBlock(root, "Building", p.building, p.buildingSize, p.trigger.heading, TemplateParts::Colour(176, 160, 138));
+    BuildBlock(root, "Building", p.building, p.buildingSize, p.trigger.heading,
+               TemplateParts::Colour(176, 160, 138));
     GameObject* volume = GameObject::Create(p.key, root);
     volume->transform().SetPositionAndRotation(p.trigger.position, p.trigger.rotation());
     auto* box = volume->AddComponent<BoxCollider>();

@@ -16,12 +16,17 @@ struct CargoShape {
 
 inline CargoShape CargoShapeOf(ResourceType type) {
     switch (type) {
-        case ResourceType::Logs: return {type, {0.5f, 0.5f, 4.0f}, {0.0f, 0.0f, 0.0f}, 350.0f, {133, 94, 58}};
-        case ResourceType::Planks: return {type, {1.0f, 0.8f, 2.5f}, {0.0f, -0.65f, 0.0f}, 300.0f, {222, 190, 132}};
-        case ResourceType::Iron: return {type, {1.0f, 0.4f, 2.0f}, {0.0f, 0.0f, 0.0f}, 450.0f, {150, 156, 166}};
-        case ResourceType::Ore: return {type, {1.0f, 0.9f, 1.0f}, {0.0f, 0.0f, 0.0f}, 500.0f, {150, 84, 60}};
+        case ResourceType::Logs:
+            return {type, {0.5f, 0.5f, 4.0f}, {0.0f, 0.0f, 0.0f}, 350.0f, {133, 94, 58}};
+        case ResourceType::Planks:
+            return {type, {1.0f, 0.8f, 2.5f}, {0.0f, -0.65f, 0.0f}, 300.0f, {222, 190, 132}};
+        case ResourceType::Iron:
+            return {type, {1.0f, 0.4f, 2.0f}, {0.0f, 0.0f, 0.0f}, 450.0f, {150, 156, 166}};
+        case ResourceType::Ore:
+            return {type, {1.0f, 0.9f, 1.0f}, {0.0f, 0.0f, 0.0f}, 500.0f, {150, 84, 60}};
         case ResourceType::Coal:
-        default: return {ResourceType::Coal, {1.0f, 0.9f, 1.0f}, {0.0f, 0.0f, 0.0f}, 450.0f, {40, 40, 44}};
+        default:
+            return {ResourceType::Coal, {1.0f, 0.9f, 1.0f}, {0.0f, 0.0f, 0.0f}, 450.0f, {40, 40, 44}};
     }
 }
 

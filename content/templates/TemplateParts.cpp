@@ -17,8 +17,8 @@ MaterialPtr Colour(int r, int g, int b) {
     return m;
 }
 
-GameObject* VisualBox(GameObject* parent, const std::string& name, const Vector3& localCentre, const Vector3& size,
-                      const MaterialPtr& material) {
+GameObject* VisualBox(GameObject* parent, const std::string& name, const Vector3& localCentre,
+                      const Vector3& size, const MaterialPtr& material) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform().SetLocalPosition(localCentre);
     // One mesh per size: cargo units and beds repeat the same few boxes many times.
@@ -29,8 +29,8 @@ GameObject* VisualBox(GameObject* parent, const std::string& name, const Vector3
     return o;
 }
 
-BoxCollider* SolidBox(GameObject* parent, const std::string& name, const Vector3& localCentre, const Vector3& size,
-                      const MaterialPtr& material, float friction) {
+BoxCollider* SolidBox(GameObject* parent, const std::string& name, const Vector3& localCentre,
+                      const Vector3& size, const MaterialPtr& material, float friction) {
     GameObject* o = VisualBox(parent, name, localCentre, size, material);
     auto* box = o->AddComponent<BoxCollider>();
     box->SetSize(size);

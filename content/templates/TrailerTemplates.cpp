@@ -20,8 +20,8 @@ namespace VehicleTemplates {
 namespace {
 
 struct BodySpec {
-    float bed;    // bed length, metres
-    float mass;   // empty body, kg
+    float bed;   // bed length, metres
+    float mass;  // empty body, kg
     std::vector<float> axles;
     // The drawbar eye ahead of the bed, and the tail hitch for the next body.
     float coupling() const { return bed * 0.5f + 1.4f; }
@@ -31,10 +31,13 @@ struct BodySpec {
 // Axles a little behind the middle: the loaded bed leans lightly on the hitch ahead of it.
 BodySpec SpecOf(BodyKind kind) {
     switch (kind) {
-        case BodyKind::Hitch: return {5.6f, 1800.0f, {-0.3f, -1.5f}};
-        case BodyKind::Short: return {8.6f, 2400.0f, {-0.6f, -1.8f}};
+        case BodyKind::Hitch:
+            return {5.6f, 1800.0f, {-0.3f, -1.5f}};
+        case BodyKind::Short:
+            return {8.6f, 2400.0f, {-0.6f, -1.8f}};
         case BodyKind::Long:
-        default: return {12.8f, 3400.0f, {-1.0f, -2.2f, -3.4f}};
+        default:
+            return {12.8f, 3400.0f, {-1.0f, -2.2f, -3.4f}};
     }
 }
 
@@ -45,19 +48,24 @@ Vector3 BodyColour(const std::string& key) {
 }
 
 void AddSlot(GameObject* bed, CargoPreset& preset, const Vector3& local) {
-    GameObject* slot = GameObject::Create(EnumName(preset.resourceType) + "Slot" + std::to_string(preset.transforms.size()), bed);
+    GameObject* slot = GameObject::Create(
+        EnumName(preset.resourceType) + "Slot" + std::to_string(preset.transforms.size()), bed);
     slot->transform().SetLocalPosition(local);
     preset.transforms.push_back(&slot->transform());
 }
 
-int Rows(float inner, float pitch) { return std::max(1, static_cast<int>(std::floor(inner / pitch + 1e-4f))); }
+int Rows(float inner, float pitch) {
+    return std::max(1, static_cast<int>(std::floor(inner / pitch + 1e-4f)));
+}
 
 // Slot layouts per type, in filling order (bottom layer first, front to back, left to right).
 // On the short drawbar bed the Logs and Planks slots are the poses the tutorial stores.
 std::vector<CargoPreset> Presets(GameObject* bed, const BodySpec& spec) {
     const float inner = spec.bed - 0.2f;
     std::vector<CargoPreset> presets;
-    auto centred = [](int k, int n, float pitch) { return (static_cast<float>(n - 1) * 0.5f - static_cast<float>(k)) * pitch; };
+    auto centred = [](int k, int n, float pitch) {
+        return (static_cast<float>(n - 1) * 0.5f - static_cast<float>(k)) * pitch;
+    };
 
     CargoPreset logs{ResourceType::Logs, {}};
     {
@@ -65,7 +73,8 @@ std::vector<CargoPreset> Presets(GameObject* bed, const BodySpec& spec) {
         const int n = Rows(inner, pitch);
         for (float y : {kBedTop + 0.25f, kBedTop + 0.755f})
             for (int k = 0; k < n; ++k)
-                for (float x : {-0.78f, -0.26f, 0.26f, 0.78f}) AddSlot(bed, logs, {x, y, centred(k, n, pitch) - 0.1f});
+                for (float x : {-0.78f, -0.26f, 0.26f, 0.78f})
+                    AddSlot(bed, logs, {x, y, centred(k, n, pitch) - 0.1f});
     }
     CargoPreset planks{ResourceType::Planks, {}};
     {
@@ -95,7 +104,8 @@ std::vector<CargoPreset> Presets(GameObject* bed, const BodySpec& spec) {
     return presets;
 }
 
-VehiclePhysics* BuildBody(GameObject* parent, const std::string& name, const BodySpec& spec, const Vector3& colour) {
+VehiclePhysics* BuildBody(GameObject* parent, const std::string& name, const BodySpec& spec,
+                          const Vector3& colour) {
     using namespace TemplateParts;
     GameObject* body = GameObject::Create(name, parent);
     body->SetTag("Vehicle");
@@ -106,7 +116,8 @@ VehiclePhysics* BuildBody(GameObject* parent, const std::string& name, const Bod
     // Stakes, headboard and tailboard keep the load on through turns and braking.
     const float wallY = kBedTop + 0.625f;
     for (float side : {-1.2f, 1.2f})
-        SolidBox(body, side < 0 ? "StakesLeft" : "StakesRight", {side, wallY, 0.0f}, {0.1f, 1.25f, spec.bed}, paint, 0.4f);
+        SolidBox(body, side < 0 ? "StakesLeft" : "StakesRight", {side, wallY, 0.0f}, {0.1f, 1.25f, spec.bed},
+                 paint, 0.4f);
     SolidBox(body, "Headboard", {0.0f, wallY, spec.bed * 0.5f - 0.05f}, {2.5f, 1.25f, 0.1f}, paint, 0.4f);
     SolidBox(body, "Tailboard", {0.0f, wallY, -spec.bed * 0.5f + 0.05f}, {2.5f, 1.25f, 0.1f}, paint, 0.4f);
     VisualBox(body, "Drawbar", {0.0f, 1.1f, spec.bed * 0.5f + 0.7f}, {0.2f, 0.15f, 1.4f}, frame);
@@ -166,7 +177,8 @@ void BuildSet(GameObject& root, const std::string& key) {
 std::vector<BodyKind> BodiesOf(const std::string& trailerKey) {
     auto endsWith = [&](const char* suffix) {
         const std::string s(suffix);
-        return trailerKey.size() >= s.size() && trailerKey.compare(trailerKey.size() - s.size(), s.size(), s) == 0;
+        return trailerKey.size() >= s.size() &&
+               trailerKey.compare(trailerKey.size() - s.size(), s.size(), s) == 0;
     };
     if (endsWith("_hitch_single")) return {BodyKind::Hitch};
     if (endsWith("_hitch_double")) return {BodyKind::Hitch, BodyKind::Hitch};
@@ -181,7 +193,8 @@ std::vector<BodyKind> BodiesOf(const std::string& trailerKey) {
 void RegisterTrailers() {
     for (const auto& m : EnumMembers<TrailerFormat>::list)
         for (const std::string& key : VehicleGameData::TrailerKeysOf(m.value))
-            Resources::RegisterTemplate("App/Prefabs/Trailers/" + key, [key](GameObject& root) { BuildSet(root, key); });
+            Resources::RegisterTemplate("App/Prefabs/Trailers/" + key,
+                                        [key](GameObject& root) { BuildSet(root, key); });
 }
 
 }  // namespace VehicleTemplates

@@ -15,9 +15,9 @@ namespace {
 
 struct TruckLook {
     const char* key;
-    float mass;        // kg
-    float length;      // chassis, metres; the rear end stays just behind the hitch
-    Vector3 colour;    // 0..255
+    float mass;      // kg
+    float length;    // chassis, metres; the rear end stays just behind the hitch
+    Vector3 colour;  // 0..255
 };
 
 // Engine, steering and brakes come from the catalog ranges and the upgrade levels at start-up.
@@ -39,7 +39,8 @@ void BuildTruck(GameObject& root, const TruckLook& look) {
     // The cab is what the points' volumes look for.
     BoxCollider* cab = SolidBox(&root, "Cab", {0.0f, 2.15f, front - 1.1f}, {2.45f, 1.8f, 2.2f}, paint);
     cab->gameObject()->SetTag("Player");
-    SolidBox(&root, "Box", {0.0f, 1.9f, (rear + front - 2.4f) * 0.5f}, {2.4f, 1.3f, look.length - 2.6f}, paint);
+    SolidBox(&root, "Box", {0.0f, 1.9f, (rear + front - 2.4f) * 0.5f}, {2.4f, 1.3f, look.length - 2.6f},
+             paint);
 
     auto* rb = root.AddComponent<Rigidbody>();
     rb->SetMass(look.mass);

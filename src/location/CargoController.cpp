@@ -149,7 +149,8 @@ void CargoController::UpdateCargoesTransformParent() {
 }
 
 bool CargoController::IsListed(const GameObject* o) const {
-    return std::any_of(_cargoes.begin(), _cargoes.end(), [o](const Ref<GameObject>& c) { return c.get() == o; });
+    return std::any_of(_cargoes.begin(), _cargoes.end(),
+                       [o](const Ref<GameObject>& c) { return c.get() == o; });
 }
 
 void CargoController::OnTriggerEnter(Collider* other) {
@@ -170,6 +171,7 @@ void CargoController::OnTriggerExit(Collider* other) {
     GameObject* unit = other->gameObject();
     if (!unit->CompareTag(CargoObject::kTag)) return;
     std::erase_if(_cargoes, [unit](const Ref<GameObject>& c) { return c.get() == unit; });
-    if (IsDescendantOf(&unit->transform(), transform())) unit->SetParent(nullptr, /*worldPositionStays=*/true);
+    if (IsDescendantOf(&unit->transform(), transform()))
+        unit->SetParent(nullptr, /*worldPositionStays=*/true);
     SaveCargo();
 }

@@ -6,7 +6,9 @@
 
 namespace CargoObject {
 
-std::string TemplatePath(std::string_view name) { return std::string(kTemplateFolder) + std::string(name); }
+std::string TemplatePath(std::string_view name) {
+    return std::string(kTemplateFolder) + std::string(name);
+}
 
 std::string TemplateName(std::string_view copyName) {
     std::string name(copyName);

@@ -18,7 +18,9 @@ constexpr float kWheelbase = 4.0f;
 // A corner is taken on an arc that meets both legs this far from the node.
 constexpr float kCornerTangent = 10.0f;
 
-Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
+Vector3 Flat(const Vector3& v) {
+    return Vector3(v.x, 0.0f, v.z);
+}
 
 }  // namespace
 
@@ -43,7 +45,9 @@ void AutoDriver::OnVehicleSpawned(GameObject* vehicle) {
     vehicle_ = vehicle ? vehicle->GetComponent<VehiclePhysics>() : nullptr;
 }
 
-void AutoDriver::OnVehicleReady() { ready_ = true; }
+void AutoDriver::OnVehicleReady() {
+    ready_ = true;
+}
 
 void AutoDriver::OnTripFinish(std::string) {
     arrived_ = true;
@@ -69,7 +73,8 @@ void AutoDriver::Plan() {
     }
     path_ = RoadGraph::OffsetToRight(centre, laneOffset);
     along_.push_back(0.0f);
-    for (size_t i = 1; i < path_.size(); ++i) along_.push_back(along_.back() + glm::length(Flat(path_[i] - path_[i - 1])));
+    for (size_t i = 1; i < path_.size(); ++i)
+        along_.push_back(along_.back() + glm::length(Flat(path_[i] - path_[i - 1])));
     cornerLimit_.assign(path_.size(), cruiseSpeed);
     for (size_t i = 1; i + 1 < path_.size(); ++i) {
         const Vector3 a = Flat(path_[i] - path_[i - 1]), b = Flat(path_[i + 1] - path_[i]);
@@ -81,7 +86,8 @@ void AutoDriver::Plan() {
         cornerLimit_[i] = std::clamp(std::sqrt(lateralAcceleration * radius), 2.5f, cruiseSpeed);
     }
     cornerLimit_.back() = arrivalSpeed;
-    Tarnwick::Log::Info("Driving " + std::to_string(static_cast<int>(along_.back())) + " m to " + destination->first);
+    Tarnwick::Log::Info("Driving " + std::to_string(static_cast<int>(along_.back())) + " m to " +
+                        destination->first);
 }
 
 float AutoDriver::Progress(const Vector3& p) {

@@ -24,11 +24,11 @@ public:
 
     // Authored by the scene builder.
     const RoadGraph* roads = nullptr;
-    float cruiseSpeed = 11.0f;       // m/s on straights
+    float cruiseSpeed = 11.0f;         // m/s on straights
     float lateralAcceleration = 1.6f;  // m/s² allowed through corners
-    float braking = 1.1f;            // m/s² planned deceleration
-    float arrivalSpeed = 3.0f;       // m/s when reaching the destination's volume
-    float laneOffset = 2.25f;        // metres right of the centre line
+    float braking = 1.1f;              // m/s² planned deceleration
+    float arrivalSpeed = 3.0f;         // m/s when reaching the destination's volume
+    float laneOffset = 2.25f;          // metres right of the centre line
 
     bool driving() const { return driving_; }
     bool arrived() const { return arrived_; }
@@ -57,8 +57,8 @@ private:
     bool driving_ = false;
     bool arrived_ = false;
     std::vector<Vector3> path_;
-    std::vector<float> along_;       // cumulative length at each path point
-    std::vector<float> cornerLimit_; // speed limit at each path point
+    std::vector<float> along_;        // cumulative length at each path point
+    std::vector<float> cornerLimit_;  // speed limit at each path point
     size_t segment_ = 0;
     float targetSpeed_ = 0.0f;
 };

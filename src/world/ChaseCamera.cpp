@@ -5,11 +5,13 @@
 #include "platform/vehicle/OrbitCameraRig.h"
 
 void ChaseCamera::OnEnable() {
-    if (GameEvents::current) GameEvents::current->OnVehicleSpawned.Subscribe(this, &ChaseCamera::SetNewTarget);
+    if (GameEvents::current)
+        GameEvents::current->OnVehicleSpawned.Subscribe(this, &ChaseCamera::SetNewTarget);
 }
 
 void ChaseCamera::OnDisable() {
-    if (GameEvents::current) GameEvents::current->OnVehicleSpawned.Unsubscribe(this, &ChaseCamera::SetNewTarget);
+    if (GameEvents::current)
+        GameEvents::current->OnVehicleSpawned.Unsubscribe(this, &ChaseCamera::SetNewTarget);
 }
 
 void ChaseCamera::SetNewTarget(GameObject* vehicle) {

@@ -43,7 +43,8 @@ void GameManager::SpawnTraier() {
 
 void GameManager::SetupDestination() {
     if (GameEvents::current)
-        GameEvents::current->NavigationDestinationChanged(_points.at(PlayerData::general.CurrentDestination()));
+        GameEvents::current->NavigationDestinationChanged(
+            _points.at(PlayerData::general.CurrentDestination()));
 }
 
 void GameManager::FinishTrip(std::string destination) {

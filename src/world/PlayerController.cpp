@@ -26,7 +26,8 @@ void PlayerController::OnEnable() {
         events->OnTrailerSpawned.Subscribe(this, &PlayerController::SetupTrailer);
         events->OnTripFinish.Subscribe(this, &PlayerController::RecalculateOdometer);
     }
-    if (InputEvents* input = InputEvents::current) input->OnCraneSelected.Subscribe(this, &PlayerController::FreezeVehicle);
+    if (InputEvents* input = InputEvents::current)
+        input->OnCraneSelected.Subscribe(this, &PlayerController::FreezeVehicle);
 }
 
 void PlayerController::OnDisable() {

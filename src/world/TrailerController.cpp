@@ -29,7 +29,8 @@ void TrailerController::Awake() {
 }
 
 void TrailerController::OnEnable() {
-    if (InputEvents::current) InputEvents::current->OnCraneSelected.Subscribe(this, &TrailerController::FreezeTrailers);
+    if (InputEvents::current)
+        InputEvents::current->OnCraneSelected.Subscribe(this, &TrailerController::FreezeTrailers);
 }
 
 void TrailerController::OnDisable() {

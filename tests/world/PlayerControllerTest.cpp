@@ -19,7 +19,8 @@ TEST_F(PlayerControllerTest, AThreeBodySetIsHitchedInThreeStepsAndTheTruckIsRead
     ASSERT_EQ(TripLog::attachStepsAtReady.size(), 1u);
     EXPECT_EQ(TripLog::attachStepsAtReady[0], 3);
     // Spawned first, then the set, then ready.
-    EXPECT_EQ(TripLog::events, (std::vector<std::string>{"VehicleSpawned", "TrailerSpawned", "VehicleReady"}));
+    EXPECT_EQ(TripLog::events,
+              (std::vector<std::string>{"VehicleSpawned", "TrailerSpawned", "VehicleReady"}));
 
     // truck -> 0, 0 -> 1, 1 -> 2, each hitch holding the next body's coupling.
     const auto& bodies = Trailers()->Trailers();
@@ -74,9 +75,12 @@ TEST_F(PlayerControllerTest, TheSpawnedTruckRunsWithItsUpgradeLevels) {
         LoadWorld();
         ASSERT_TRUE(StepUntil([] { return TripLog::Count("VehicleReady") > 0; }, 60));
         const float share = static_cast<float>(level) / 10.0f;
-        EXPECT_NEAR(Truck()->engine().maxPower(), g.minEnginePower + (g.maxEnginePower - g.minEnginePower) * share, 1e-3f);
-        EXPECT_NEAR(Truck()->steering().turnRate, g.minHandling + (g.maxHandling - g.minHandling) * share, 1e-3f);
-        EXPECT_NEAR(Truck()->brakes().maxTorque, g.minBrakeForce + (g.maxBrakeForce - g.minBrakeForce) * share, 1e-2f);
+        EXPECT_NEAR(Truck()->engine().maxPower(),
+                    g.minEnginePower + (g.maxEnginePower - g.minEnginePower) * share, 1e-3f);
+        EXPECT_NEAR(Truck()->steering().turnRate, g.minHandling + (g.maxHandling - g.minHandling) * share,
+                    1e-3f);
+        EXPECT_NEAR(Truck()->brakes().maxTorque,
+                    g.minBrakeForce + (g.maxBrakeForce - g.minBrakeForce) * share, 1e-2f);
     }
 }
 

@@ -12,11 +12,16 @@ namespace {
 
 // The tutorial's five Logs on the first trailer, as it stores them before the sawmill trip.
 const char* kTutorialLogs =
-    "{\"name\":\"Logs\",\"position\":{\"x\":-0.78,\"y\":1.665,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0}};"
-    "{\"name\":\"Logs\",\"position\":{\"x\":-0.26,\"y\":1.665,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0}};"
-    "{\"name\":\"Logs\",\"position\":{\"x\":0.256,\"y\":1.665,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0}};"
-    "{\"name\":\"Logs\",\"position\":{\"x\":0.78,\"y\":1.665,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0}};"
-    "{\"name\":\"Logs\",\"position\":{\"x\":-0.78,\"y\":2.17,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0}};";
+    "{\"name\":\"Logs\",\"position\":{\"x\":-0.78,\"y\":1.665,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,"
+    "\"z\":0.0,\"w\":1.0}};"
+    "{\"name\":\"Logs\",\"position\":{\"x\":-0.26,\"y\":1.665,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,"
+    "\"z\":0.0,\"w\":1.0}};"
+    "{\"name\":\"Logs\",\"position\":{\"x\":0.256,\"y\":1.665,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,"
+    "\"z\":0.0,\"w\":1.0}};"
+    "{\"name\":\"Logs\",\"position\":{\"x\":0.78,\"y\":1.665,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,"
+    "\"z\":0.0,\"w\":1.0}};"
+    "{\"name\":\"Logs\",\"position\":{\"x\":-0.78,\"y\":2.17,\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,"
+    "\"z\":0.0,\"w\":1.0}};";
 
 class TripTest : public WorldTest {
 protected:
@@ -73,8 +78,9 @@ TEST_F(TripTest, TheAutodriveTakesTheTruckFromTheGarageIntoTheForestsVolume) {
     EXPECT_NEAR(odometer, d.measured, d.measured * 0.02f);
     EXPECT_GT(d.measured, 350.0f);
     EXPECT_LT(d.measured, 460.0f);
-    std::printf("trip garage -> forest: %.1f m driven in %.1f s of game time, odometer +%d m, top speed %.1f m/s\n",
-                d.measured, d.seconds, static_cast<int>(odometer), d.maxSpeed);
+    std::printf(
+        "trip garage -> forest: %.1f m driven in %.1f s of game time, odometer +%d m, top speed %.1f m/s\n",
+        d.measured, d.seconds, static_cast<int>(odometer), d.maxSpeed);
 
     // The trip ends in the map.
     ASSERT_TRUE(StepUntil([this] { return ActiveScene() == "Map"; }, 1200));
@@ -94,8 +100,8 @@ TEST_F(TripTest, LogsStayAboardThroughTheTripAndComeBackAtTheirSavedPoses) {
     EXPECT_EQ(PlayerData::general.CurrentPosition(), "forest");
     EXPECT_EQ(d.onBedAtEnd, 5);
     EXPECT_GT(d.maxSpeed, 8.0f);  // a real drive, not a crawl
-    std::printf("loaded trip garage -> forest: %.1f m in %.1f s, top speed %.1f m/s, %d logs aboard\n", d.measured,
-                d.seconds, d.maxSpeed, d.onBedAtEnd);
+    std::printf("loaded trip garage -> forest: %.1f m in %.1f s, top speed %.1f m/s, %d logs aboard\n",
+                d.measured, d.seconds, d.maxSpeed, d.onBedAtEnd);
 
     // Nothing left the bed, so the string is the one the trip started with.
     const std::string stored = PlayerData::cargo.GetItems(1);
@@ -133,9 +139,10 @@ TEST(TripProgramTest, TheProgramDrivesAWholeTripWithTheAutodrive) {
     TempDir dir;
     const std::string store = dir.file("save.db");
     std::string out;
-    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--scene", "World", "--autodrive", "--seconds", "150"}, &out,
-                         dir.path().string()),
-              0)
+    ASSERT_EQ(
+        RunProgram({"--headless", "--store", store, "--scene", "World", "--autodrive", "--seconds", "150"},
+                   &out, dir.path().string()),
+        0)
         << out;
     EXPECT_NE(out.find("Handle event OnTripFinish"), std::string::npos) << out;
     EXPECT_NE(out.find("Loading the \"Map\" scene"), std::string::npos) << out;

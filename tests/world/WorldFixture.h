@@ -97,7 +97,9 @@ protected:
         Scene* s = SceneManager::activeScene();
         return s ? s->name() : "";
     }
-    VehiclePhysics* Truck() const { return TripLog::truck ? TripLog::truck->GetComponent<VehiclePhysics>() : nullptr; }
+    VehiclePhysics* Truck() const {
+        return TripLog::truck ? TripLog::truck->GetComponent<VehiclePhysics>() : nullptr;
+    }
     TrailerController* Trailers() const {
         return TripLog::trailer ? TripLog::trailer->GetComponent<TrailerController>() : nullptr;
     }

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/templates/Templates.h"
+#include "core/events/GameEvents.h"
+#include "core/events/InputEvents.h"
+#include "core/events/LocationEvents.h"
+#include "location/CargoController.h"
+#include "location/CargoFormat.h"
+#include "location/CargoObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Resources.h"
+#include "save/PlayerData.h"
+#include "support/TestRuntime.h"
+#include "world/TrailerController.h"
+
+namespace {
+
+std::string Record(const std::string& name, float x, float y, float z) {
+    return CargoFormat::WriteRecord(Cargo(name, {x, y, z}, math::Identity()));
+}
+
+// The tutorial's Logs table for the first trailer, written as it writes it.
+std::string TutorialLogs() {
+    std::string s;
+    for (auto [x, y] : std::vector<std::pair<const char*, const char*>>{{"-0.78", "1.665"},
+                                                                        {"-0.26", "1.665"},
+                                                                        {"0.256", "1.665"},
+                                                                        {"0.78", "1.665"},
+                                                                        {"-0.78", "2.17"}})
+        s += std::string("{\"name\":\"Logs\",\"position\":{\"x\":") + x + ",\"y\":" + y +
+             ",\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0}};";
+    return s;
+}
+class CargoControllerTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        GameObject* app = GameObject::Create("App");
+        app->AddComponent<GameEvents>();
+        app->AddComponent<InputEvents>();
+        events = app->AddComponent<LocationEvents>();
+        VehicleTemplates::RegisterAll();
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
+        auto* box = ground->AddComponent<BoxCollider>();
+        box->SetSize({200.0f, 1.0f, 200.0f});
+        box->SetFriction(0.9f);
+        // On the way to a delivery: restored poses stay as they were saved.
+        PlayerData::point.SetAction(LocationAction::Import);
+    }
+    void TearDown() override {
+        GameEvents::ResetForTests();
+        InputEvents::ResetForTests();
+        LocationEvents::ResetForTests();
+        RuntimeTest::TearDown();
+    }
+    TrailerController* Spawn(const std::string& key = "trailer_timber_hitch_single") {
+        GameObject* set = Resources::Instantiate("App/Prefabs/Trailers/" + key, {0.0f, 0.0f, 0.0f});
+        return set ? set->GetComponent<TrailerController>() : nullptr;
+    }
+    static std::vector<GameObject*> Units(const CargoController* bed) {
+        std::vector<GameObject*> out;
+        for (auto& c : bed->gameObject()->children())
+            if (c->CompareTag("Cargo")) out.push_back(c.get());
+        return out;
+    }
+    size_t Stored(int index) { return CargoFormat::Read(PlayerData::cargo.GetItems(index)).records.size(); }
+
+    LocationEvents* events = nullptr;
+};
+
+TEST_F(CargoControllerTest, AnEmptyValueRestoresNothingAndWritesNothingAndAnEmptyListStoresTheEmptyString) {
+    TrailerController* set = Spawn();
+    ASSERT_NE(set, nullptr);
+    StepSeconds(1.0);
+    CargoController* bed = set->CargoControllers().at(0);
+    EXPECT_TRUE(Units(bed).empty());
+    EXPECT_FALSE(store().HasKey("gm_cargo_items_1"));
+    bed->DestroyAllCargo();
+    EXPECT_TRUE(store().HasKey("gm_cargo_items_1"));
+    EXPECT_EQ(PlayerData::cargo.GetItems(1), "");
+}
+
+TEST_F(CargoControllerTest, OnlyRecordsEndedByTheSeparatorAreRestored) {
+    const std::string three = Record("Logs", -0.78f, 1.665f, -0.1f) + ";" +
+                              Record("Logs", -0.26f, 1.665f, -0.1f) + ";" +
+                              Record("Logs", 0.26f, 1.665f, -0.1f);
+    struct Case {
+        std::string value;
+        size_t restored;
+    };
+    for (const Case& c : {Case{three + ";", 3}, Case{three, 2}}) {
+        SCOPED_TRACE(c.value);
+        PlayerData::cargo.SetItems(c.value, 1);
+        TrailerController* set = Spawn();
+        CargoController* bed = set->CargoControllers().at(0);
+        EXPECT_EQ(Units(bed).size(), c.restored);
+        ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == c.restored; }, 60));
+        // With a delivery pending, listing the restored units rewrites nothing.
+        EXPECT_EQ(PlayerData::cargo.GetItems(1), c.value);
+        GameObject::Destroy(set->gameObject());
+        Step(2);
+    }
+}
+
+TEST_F(CargoControllerTest, MalformedRecordsAreLoggedAndSkippedAndTheRestLoads) {
+    const std::string value = Record("Logs", -0.78f, 1.665f, -0.1f) + ";" + "{not json;" +
+                              Record("Gold", 0.0f, 1.7f, 0.0f) + ";" +
+                              "{\"position\":{\"x\":0.0,\"y\":1.7,\"z\":0.0},\"rotation\":{\"x\":0.0,\"y\":0."
+                              "0,\"z\":0.0,\"w\":1.0}};" +
+                              Record("Logs", 0.78f, 1.665f, -0.1f) + ";";
+    PlayerData::cargo.SetItems(value, 1);
+    TrailerController* set = Spawn();
+    ASSERT_NE(set, nullptr);
+    CargoController* bed = set->CargoControllers().at(0);
+    EXPECT_EQ(Units(bed).size(), 2u);
+    size_t errors = 0;
+    for (const std::string& line : logLines())
+        errors += line.find("Skipped a cargo record of trailer 1") != std::string::npos;
+    EXPECT_EQ(errors, 3u);
+    EXPECT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
+}
+
+TEST_F(CargoControllerTest, APurchaseSnapsRestoredUnitsIntoTheirSlotsAndSaves) {
+    PlayerData::point.SetAction(LocationAction::Purchase);
+    PlayerData::cargo.SetItems(
+        Record("Logs", 0.3f, 1.8f, 0.4f) + ";" + Record("Logs", -0.3f, 1.8f, -0.6f) + ";", 1);
+    TrailerController* set = Spawn();
+    CargoController* bed = set->CargoControllers().at(0);
+    ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
+    const auto records = CargoFormat::Read(PlayerData::cargo.GetItems(1)).records;
+    ASSERT_EQ(records.size(), 2u);
+    const auto& slots = bed->CargoPresets().at(ResourceType::Logs).transforms;
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_LT(glm::length(records[i].position - slots[i]->localPosition()), 1e-4f) << i;
+}
+
+TEST_F(CargoControllerTest, ExitsSaveEvenForUnlistedUnitsAndAUnitOffTheBedIsLost) {
+    PlayerData::cargo.SetItems(
+        Record("Logs", -0.78f, 1.665f, -0.1f) + ";" + Record("Logs", 0.78f, 1.665f, -0.1f) + ";", 1);
+    TrailerController* set = Spawn();
+    CargoController* bed = set->CargoControllers().at(0);
+    ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
+
+    // A stray unit that was never listed leaves the volume: the bed is saved anyway.
+    GameObject* stray = Resources::Instantiate("App/Prefabs/Resources/Coal", {20.0f, 0.5f, 0.0f});
+    Step(1);
+    PlayerData::cargo.SetItems("stale", 1);
+    bed->OnTriggerExit(stray->GetComponent<BoxCollider>());
+    EXPECT_EQ(Stored(1), 2u);
+    // A collider that is not cargo changes nothing.
+    PlayerData::cargo.SetItems("stale", 1);
+    GameObject* post = GameObject::Create("Post");
+    auto* postBox = post->AddComponent<BoxCollider>();
+    bed->OnTriggerExit(postBox);
+    EXPECT_EQ(PlayerData::cargo.GetItems(1), "stale");
+
+    // Push one log off the side: it leaves the list and the bed, and the save has one record.
+    GameObject* log = bed->Cargo().front().get();
+    log->GetComponent<Rigidbody>()->SetPosition(log->transform().position() + Vector3(4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 1; }, 30));
+    EXPECT_EQ(log->parent(), nullptr);
+    EXPECT_EQ(Stored(1), 1u);
+}
+
+TEST_F(CargoControllerTest, DestroyAllCargoEmptiesTheBedAndItsString) {
+    PlayerData::cargo.SetItems(TutorialLogs(), 1);
+    TrailerController* set = Spawn();
+    CargoController* bed = set->CargoControllers().at(0);
+    ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 5; }, 60));
+    bed->DestroyAllCargo();
+    EXPECT_EQ(PlayerData::cargo.GetItems(1), "");
+    EXPECT_TRUE(bed->Cargo().empty());
+    Step(1);
+    EXPECT_TRUE(Units(bed).empty());
+}
+
+TEST_F(CargoControllerTest, TwoTrailersKeepTheirCargoUnderTheirOwnIndices) {
+    PlayerData::cargo.SetItems(
+        Record("Logs", -0.78f, 1.665f, -0.1f) + ";" + Record("Logs", 0.78f, 1.665f, -0.1f) + ";", 1);
+    PlayerData::cargo.SetItems(Record("Planks", -0.52f, 2.475f, 1.3f) + ";" +
+                                   Record("Planks", 0.52f, 2.475f, 1.3f) + ";" +
+                                   Record("Planks", -0.52f, 2.475f, -1.3f) + ";",
+                               2);
+    TrailerController* set = Spawn("trailer_timber_hitch_double");
+    ASSERT_EQ(set->CargoControllers().size(), 2u);
+    CargoController* first = set->CargoControllers()[0];
+    CargoController* second = set->CargoControllers()[1];
+    EXPECT_EQ(first->Index(), 1);
+    EXPECT_EQ(second->Index(), 2);
+    ASSERT_TRUE(StepUntil([&] { return first->Cargo().size() == 2 && second->Cargo().size() == 3; }, 60));
+    for (GameObject* u : Units(first)) EXPECT_EQ(u->name(), "Logs");
+    for (GameObject* u : Units(second)) EXPECT_EQ(u->name(), "Planks");
+    EXPECT_EQ(set->GetCargoAmount(), 5);
+    EXPECT_EQ(set->GetCargoType(), ResourceType::Logs);
+
+    const std::string firstValue = PlayerData::cargo.GetItems(1);
+    second->DestroyCargo(0);
+    EXPECT_EQ(Stored(2), 2u);
+    EXPECT_EQ(PlayerData::cargo.GetItems(1), firstValue);
+    first->DestroyAllCargo();
+    // The first bed empty, the type comes from the second.
+    EXPECT_EQ(set->GetCargoType(), ResourceType::Planks);
+}
+
+TEST_F(CargoControllerTest, PopupsFreezeTheCargoAndACompletedSequenceUnfreezesAndSaves) {
+    PlayerData::cargo.SetItems(TutorialLogs(), 1);
+    TrailerController* set = Spawn();
+    CargoController* bed = set->CargoControllers().at(0);
+    ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 5; }, 60));
+    events->LoadingPopupOpen();
+    for (auto& unit : bed->Cargo())
+        EXPECT_EQ(unit->GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeAll);
+    PlayerData::cargo.SetItems("stale", 1);
+    events->LoadingComplete();
+    for (auto& unit : bed->Cargo())
+        EXPECT_EQ(unit->GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::None);
+    EXPECT_EQ(Stored(1), 5u);
+}
+
+}  // namespace
