@@ -86,24 +86,36 @@ TEST_F(TripTest, TheAutodriveTakesTheTruckFromTheGarageIntoTheForestsVolume) {
     ASSERT_TRUE(StepUntil([this] { return ActiveScene() == "Map"; }, 1200));
 }
 
-TEST_F(TripTest, LogsStayAboardThroughTheTripAndComeBackAtTheirSavedPoses) {
-    PlayerData::vehicles["mimas"].SetIsPurchased(true);
-    Select("mimas", "trailer_timber_hitch_single");
+struct Train {
+    const char* truck;
+    const char* trailer;
+    int bodies;
+};
+
+class LoadedTripTest : public TripTest, public ::testing::WithParamInterface<Train> {};
+
+TEST_P(LoadedTripTest, LogsStayAboardThroughTheTripAndComeBackAtTheirSavedPoses) {
+    const Train train = GetParam();
+    PlayerData::vehicles[train.truck].SetIsPurchased(true);
+    Select(train.truck, train.trailer);
     PlayerData::point.SetAction(LocationAction::Import);  // on the way to deliver: poses are kept
-    PlayerData::cargo.SetItems(kTutorialLogs, 1);
+    for (int i = 1; i <= train.bodies; ++i) PlayerData::cargo.SetItems(kTutorialLogs, i);
+    const int aboard = 5 * train.bodies;
     AutoDriver::enabledForWorld = true;
     LoadWorld();
-    ASSERT_TRUE(StepUntil([this] { return Trailers() && Trailers()->GetCargoAmount() == 5; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return Trailers() && Trailers()->GetCargoAmount() == aboard; }, 120));
 
     const Drive d = DriveToTheEnd();
     ASSERT_TRUE(d.finished) << "no arrival after " << d.seconds << " s";
     EXPECT_EQ(PlayerData::general.CurrentPosition(), "forest");
-    EXPECT_EQ(d.onBedAtEnd, 5);
+    EXPECT_EQ(d.onBedAtEnd, aboard);
     EXPECT_GT(d.maxSpeed, 8.0f);  // a real drive, not a crawl
-    std::printf("loaded trip garage -> forest: %.1f m in %.1f s, top speed %.1f m/s, %d logs aboard\n",
-                d.measured, d.seconds, d.maxSpeed, d.onBedAtEnd);
+    std::printf(
+        "loaded trip garage -> forest (%s, %s): %.1f m in %.1f s, top speed %.1f m/s, %d of %d logs aboard\n",
+        train.truck, train.trailer, d.measured, d.seconds, d.maxSpeed, d.onBedAtEnd, aboard);
 
-    // Nothing left the bed, so the string is the one the trip started with.
+    // Nothing left a bed, so every string is the one the trip started with.
+    for (int i = 2; i <= train.bodies; ++i) EXPECT_EQ(PlayerData::cargo.GetItems(i), kTutorialLogs) << i;
     const std::string stored = PlayerData::cargo.GetItems(1);
     const auto read = CargoFormat::Read(stored);
     EXPECT_TRUE(read.errors.empty());
@@ -134,6 +146,11 @@ TEST_F(TripTest, LogsStayAboardThroughTheTripAndComeBackAtTheirSavedPoses) {
         EXPECT_LT(glm::length(units[i]->transform().localPosition() - read.records[i].position), 0.05f) << i;
     EXPECT_EQ(PlayerData::cargo.GetItems(1), stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Trains, LoadedTripTest,
+                         ::testing::Values(Train{"mimas", "trailer_timber_hitch_single", 1},
+                                           Train{"titan", "trailer_timber_short_triple", 3}),
+                         [](const auto& info) { return std::string(info.param.truck); });
 
 TEST(TripProgramTest, TheProgramDrivesAWholeTripWithTheAutodrive) {
     TempDir dir;
