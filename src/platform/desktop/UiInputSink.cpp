@@ -3,14 +3,26 @@
 #include "platform/ui/UiInput.h"
 
 namespace {
-int PointerId(int id) { return id == 0 ? UiInput::kMouse : id; }
+int PointerId(int id) {
+    return id == 0 ? UiInput::kMouse : id;
+}
 }  // namespace
 
-void UiInputSink::PointerDown(int id, float x, float y) { UiInput::Current().PointerDown(PointerId(id), {x, y}); }
-void UiInputSink::PointerMove(int id, float x, float y) { UiInput::Current().PointerMove(PointerId(id), {x, y}); }
-void UiInputSink::PointerUp(int id, float x, float y) { UiInput::Current().PointerUp(PointerId(id), {x, y}); }
-void UiInputSink::MouseMove(float x, float y) { UiInput::Current().MouseMove({x, y}); }
-void UiInputSink::Scroll(float dx, float dy) { UiInput::Current().Wheel({dx, dy}); }
+void UiInputSink::PointerDown(int id, float x, float y) {
+    UiInput::Current().PointerDown(PointerId(id), {x, y});
+}
+void UiInputSink::PointerMove(int id, float x, float y) {
+    UiInput::Current().PointerMove(PointerId(id), {x, y});
+}
+void UiInputSink::PointerUp(int id, float x, float y) {
+    UiInput::Current().PointerUp(PointerId(id), {x, y});
+}
+void UiInputSink::MouseMove(float x, float y) {
+    UiInput::Current().MouseMove({x, y});
+}
+void UiInputSink::Scroll(float dx, float dy) {
+    UiInput::Current().Wheel({dx, dy});
+}
 
 void UiInputSink::Key(std::string_view name, bool down) {
     if (down)

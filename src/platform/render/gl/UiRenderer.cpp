@@ -64,11 +64,14 @@ bool UiRenderer::Init(std::string* error) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
     return true;
 }
@@ -81,7 +84,8 @@ void UiRenderer::PackSprites() {
     // Shelf packing, tallest first, with a pixel of padding so linear filtering stays inside.
     std::vector<std::pair<std::string, const SpriteLibrary::Picture*>> order;
     for (const auto& [name, pic] : lib.pictures()) order.emplace_back(name, &pic);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second->height > b.second->height; });
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.second->height > b.second->height; });
     int side = 256;
     std::vector<std::pair<int, int>> places;
     for (;; side *= 2) {
@@ -152,8 +156,8 @@ GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
     return tex;
 }
 
-void UiRenderer::Quad(GLuint texture, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& c,
-                      bool clipped, const UiRect& clip, float skew) {
+void UiRenderer::Quad(GLuint texture, const UiRect& rect, float u0, float v0, float u1, float v1,
+                      const Color& c, bool clipped, const UiRect& clip, float skew) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || c.a <= 0.0f) return;
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().clipped != clipped ||
         (clipped && !(batches_.back().clip == clip)))
@@ -191,13 +195,15 @@ void UiRenderer::Render(int width, int height) {
                 if (!image.sprite().empty() &&
                     std::find(warned_.begin(), warned_.end(), image.sprite()) == warned_.end()) {
                     warned_.push_back(image.sprite());
-                    EngineLog::Write(LogSeverity::Warning, "No sprite \"" + image.sprite() + "\": drawn as its colour");
+                    EngineLog::Write(LogSeverity::Warning,
+                                     "No sprite \"" + image.sprite() + "\": drawn as its colour");
                 }
-                Quad(spriteTexture_, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped, clip);
+                Quad(spriteTexture_, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped,
+                     clip);
             } else {
                 const SpriteRegion& r = region->second;
-                Quad(spriteTexture_, rect, r.u0 + (r.u1 - r.u0) * u0, r.v0, r.u0 + (r.u1 - r.u0) * u1, r.v1, color,
-                     e.clipped, clip);
+                Quad(spriteTexture_, rect, r.u0 + (r.u1 - r.u0) * u0, r.v0, r.u0 + (r.u1 - r.u0) * u1, r.v1,
+                     color, e.clipped, clip);
             }
         } else if (item.label) {
             const Label& label = *item.label;
@@ -209,7 +215,8 @@ void UiRenderer::Render(int width, int height) {
             const auto laid = TextLayout::Layout(label.runs(), toPixels(e.screenRect), style);
             for (const auto& q : laid.quads) {
                 if (q.font) {
-                    Quad(FontTexture(q.font), q.rect, q.u0, q.v0, q.u1, q.v1, q.color, e.clipped, clip, q.skew);
+                    Quad(FontTexture(q.font), q.rect, q.u0, q.v0, q.u1, q.v1, q.color, e.clipped, clip,
+                         q.skew);
                 } else if (auto region = regions_.find(q.sprite); region != regions_.end()) {
                     const SpriteRegion& r = region->second;
                     Quad(spriteTexture_, q.rect, r.u0, r.v0, r.u1, r.v1, q.color, e.clipped, clip);
@@ -221,8 +228,8 @@ void UiRenderer::Render(int width, int height) {
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     program_.Use();
     program_.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
     program_.Set("uTexture", 0);
@@ -236,8 +243,10 @@ void UiRenderer::Render(int width, int height) {
         if (b.clipped) {
             // Scissor boxes count from the bottom-left; the interface from the top-left.
             glEnable(GL_SCISSOR_TEST);
-            const int x0 = static_cast<int>(std::floor(b.clip.x)), x1 = static_cast<int>(std::ceil(b.clip.x + b.clip.width));
-            const int y0 = static_cast<int>(std::floor(b.clip.y)), y1 = static_cast<int>(std::ceil(b.clip.y + b.clip.height));
+            const int x0 = static_cast<int>(std::floor(b.clip.x)),
+                      x1 = static_cast<int>(std::ceil(b.clip.x + b.clip.width));
+            const int y0 = static_cast<int>(std::floor(b.clip.y)),
+                      y1 = static_cast<int>(std::ceil(b.clip.y + b.clip.height));
             glScissor(x0, height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
