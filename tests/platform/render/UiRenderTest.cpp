@@ -18,8 +18,9 @@
 #include "support/TestRuntime.h"
 
 namespace {
-// A 640x360 window shows the 1920x1080 reference canvas at a third: reference pixel (x, y) is
-// screen pixel (x / 3, y / 3). No camera, so the background is the sky colour.
+// A 640x360 window shows the 1920x1080 reference canvas at a third. Interface space has its
+// origin at the lower-left, y up, so reference pixel (x, y) is image pixel (x / 3, (1080 - y) / 3).
+// No camera, so the background is the sky colour.
 class UiRenderTest : public RuntimeTest {
 protected:
     void SetUp() override {
@@ -43,7 +44,7 @@ protected:
         RenderSettings::ResetForTests();
         RuntimeTest::TearDown();
     }
-    // An image covering reference rectangle (x, y, w, h) from the canvas's top-left.
+    // An image covering reference rectangle (x, y, w, h), (x, y) its lower-left corner.
     Image* Box(GameObject* parent, const std::string& name, float x, float y, float w, float h, Color c,
                const std::string& sprite = {}) {
         Image* image = UiFactory::Image(parent, name, sprite, c);
@@ -64,7 +65,7 @@ protected:
     }
     // The colour at reference pixel (x, y).
     static Vector3 At(const PngFile::Image& image, float x, float y) {
-        const uint8_t* p = image.At(static_cast<int>(x / 3.0f), static_cast<int>(y / 3.0f));
+        const uint8_t* p = image.At(static_cast<int>(x / 3.0f), static_cast<int>((1080.0f - y) / 3.0f));
         return Vector3(p[0], p[1], p[2]);
     }
     static Vector3 Sky() { return RenderSettings::Current().skyColor() * 255.0f; }
@@ -118,9 +119,9 @@ TEST_F(UiRenderTest, LabelsDrawTextAndInlineSprites) {
     UiFactory::Place(coins, {0, 0}, {0, 0}, {0, 0}, {300, 700}, {300, 300});
     const PngFile::Image image = Shoot();
     int yellow = 0, black = 0;
-    for (int y = 100; y < 200; ++y)
-        for (int x = 100; x < 500; ++x) {
-            const uint8_t* p = image.At(x, y);
+    for (int y = 300; y < 600; y += 3)  // the panel, in reference pixels
+        for (int x = 300; x < 1500; x += 3) {
+            const Vector3 p = At(image, static_cast<float>(x), static_cast<float>(y));
             if (p[0] > 200 && p[1] > 200 && p[2] < 60) ++yellow;
             if (p[0] < 20 && p[1] < 20 && p[2] < 20) ++black;
         }

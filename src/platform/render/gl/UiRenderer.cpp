@@ -178,9 +178,14 @@ void UiRenderer::Render(int width, int height) {
     PackSprites();
     const std::vector<UiDrawItem> items = UiTree::DrawList();
     if (items.empty()) return;
-    // Interface pixels to framebuffer pixels (1 unless the drawable is denser than the window).
+    // Interface screen space (origin lower-left, y up) to framebuffer pixels counted from the
+    // top-left, where text lays out line by line downwards; the density is 1 unless the drawable
+    // is denser than the window.
     const float density = static_cast<float>(width) / static_cast<float>(std::max(UiScreen::width(), 1));
-    auto toPixels = [density](const UiRect& r) { return r.Scaled(density); };
+    const float screenHeight = static_cast<float>(UiScreen::height());
+    auto toPixels = [density, screenHeight](const UiRect& r) {
+        return UiRect(r.x, screenHeight - r.y - r.height, r.width, r.height).Scaled(density);
+    };
 
     for (const UiDrawItem& item : items) {
         const UiElement& e = item.element;
@@ -212,6 +217,7 @@ void UiRenderer::Render(int width, int height) {
             style.color = label.color();
             style.alignment = label.alignment();
             style.spriteAsset = label.spriteAsset();
+            style.wrap = label.wordWrap();
             const auto laid = TextLayout::Layout(label.runs(), toPixels(e.screenRect), style);
             for (const auto& q : laid.quads) {
                 if (q.font) {
