@@ -19,21 +19,31 @@ constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPage;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vPage;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vPage = aPage;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+in float vPage;
+uniform sampler2D uSprites;
+uniform sampler2D uFont;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+// Sprites and one font atlas in the same draw, picked per quad: fewer draws, and on llvmpipe
+// each draw has a fixed cost that dwarfs a second texture lookup on these small areas.
+void main() {
+    vec4 texel = vPage < 0.5 ? texture(uSprites, vUv) : vec4(1.0, 1.0, 1.0, texture(uFont, vUv).a);
+    fragColor = texel * vColor;
+}
 )";
 
 // The tint a button puts on its own image: pressed darker, not interactable darker and faded.
@@ -156,15 +166,21 @@ GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
     return tex;
 }
 
-void UiRenderer::Quad(GLuint texture, const UiRect& rect, float u0, float v0, float u1, float v1,
-                      const Color& c, bool clipped, const UiRect& clip, float skew) {
+void UiRenderer::Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& c,
+                      bool clipped, const UiRect& clip, float skew) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || c.a <= 0.0f) return;
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clipped != clipped ||
-        (clipped && !(batches_.back().clip == clip)))
-        batches_.push_back({texture, clipped, clip, vertices_.size(), 0});
+    // A batch holds the sprites and at most one font atlas, under one clip rectangle.
+    const bool fits = !batches_.empty() && batches_.back().clipped == clipped &&
+                      (!clipped || batches_.back().clip == clip) &&
+                      (font == 0 || batches_.back().font == 0 || batches_.back().font == font);
+    if (!fits) batches_.push_back({0, clipped, clip, vertices_.size(), 0});
+    if (font) batches_.back().font = font;
+    const float page = font ? 1.0f : 0.0f;
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
-    const Vertex tl{x0 + skew, y0, u0, v0, c.r, c.g, c.b, c.a}, tr{x1 + skew, y0, u1, v0, c.r, c.g, c.b, c.a},
-        bl{x0, y1, u0, v1, c.r, c.g, c.b, c.a}, br{x1, y1, u1, v1, c.r, c.g, c.b, c.a};
+    const Vertex tl{x0 + skew, y0, u0, v0, c.r, c.g, c.b, c.a, page};
+    const Vertex tr{x1 + skew, y0, u1, v0, c.r, c.g, c.b, c.a, page};
+    const Vertex bl{x0, y1, u0, v1, c.r, c.g, c.b, c.a, page};
+    const Vertex br{x1, y1, u1, v1, c.r, c.g, c.b, c.a, page};
     vertices_.insert(vertices_.end(), {tl, bl, br, tl, br, tr});
     batches_.back().count += 6;
     ++stats_.quads;
@@ -203,12 +219,11 @@ void UiRenderer::Render(int width, int height) {
                     EngineLog::Write(LogSeverity::Warning,
                                      "No sprite \"" + image.sprite() + "\": drawn as its colour");
                 }
-                Quad(spriteTexture_, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped,
-                     clip);
+                Quad(0, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped, clip);
             } else {
                 const SpriteRegion& r = region->second;
-                Quad(spriteTexture_, rect, r.u0 + (r.u1 - r.u0) * u0, r.v0, r.u0 + (r.u1 - r.u0) * u1, r.v1,
-                     color, e.clipped, clip);
+                Quad(0, rect, r.u0 + (r.u1 - r.u0) * u0, r.v0, r.u0 + (r.u1 - r.u0) * u1, r.v1, color,
+                     e.clipped, clip);
             }
         } else if (item.label) {
             const Label& label = *item.label;
@@ -225,7 +240,7 @@ void UiRenderer::Render(int width, int height) {
                          q.skew);
                 } else if (auto region = regions_.find(q.sprite); region != regions_.end()) {
                     const SpriteRegion& r = region->second;
-                    Quad(spriteTexture_, q.rect, r.u0, r.v0, r.u1, r.v1, q.color, e.clipped, clip);
+                    Quad(0, q.rect, r.u0, r.v0, r.u1, r.v1, q.color, e.clipped, clip);
                 }
             }
         }
@@ -238,13 +253,15 @@ void UiRenderer::Render(int width, int height) {
                  vertices_.data(), GL_STREAM_DRAW);
     program_.Use();
     program_.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
-    program_.Set("uTexture", 0);
+    program_.Set("uSprites", 0);
+    program_.Set("uFont", 1);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     for (const Batch& b : batches_) {
         if (b.clipped) {
             // Scissor boxes count from the bottom-left; the interface from the top-left.
@@ -257,10 +274,12 @@ void UiRenderer::Render(int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, b.font ? b.font : spriteTexture_);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats_.batches;
     }
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
