@@ -45,7 +45,12 @@ TEST_F(JointTest, KinematicBodiesPushDynamicOnesButPassStaticGeometry) {
     pusher->SetIsKinematic(true);
     Rigidbody* crate = Box("Crate", {0.0f, 0.5f, 0.0f}, Vector3(1.0f), 10.0f);
     for (int i = 0; i < 120; ++i) {
-        pusher->transform()->SetPosition({-3.0f + i * 0.05f, 0.45f, 0.0f});  // dips into the ground
+        pusher->MovePosition({-3.0f + i * 0.05f, 0.45f, 0.0f});  // dips into the ground
+        if (i > 2) {
+            // 5 cm a frame; a 0.02 s step covers one or two 1/60 s frames.
+            const float vx = pusher->velocity().x;
+            EXPECT_TRUE(std::fabs(vx - 2.5f) < 0.01f || std::fabs(vx - 5.0f) < 0.01f) << vx;
+        }
         Step(1);
     }
     EXPECT_GT(crate->transform()->position().x, 2.0f);
