@@ -18,8 +18,12 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/UiRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiFactory.h"
 
 namespace {
 // Before any GL library is loaded: llvmpipe reads its thread count once.
@@ -137,6 +141,28 @@ World BuildWorld() {
     return world;
 }
 
+// A driving screen's worth of interface: 40 rectangles (a few of them translucent panels) and
+// about 300 glyphs with coin icons.
+void BuildInterface() {
+    GameObject* canvas = UiFactory::Canvas("HudCanvas");
+    for (int i = 0; i < 40; ++i) {
+        const bool panel = i % 8 == 0;
+        ::Image* image =
+            UiFactory::Image(canvas, "rect", i % 5 == 1 ? "coin" : "",
+                             panel ? Color(0.08f, 0.1f, 0.12f, 0.6f) : Color::Rgba32(240, 140, 30));
+        const float x = 40.0f + 230.0f * static_cast<float>(i % 8),
+                    y = 40.0f + 200.0f * static_cast<float>(i / 8);
+        UiFactory::Place(image, {0, 0}, {0, 0}, {0, 0}, {x, y}, panel ? Vector2(420, 180) : Vector2(180, 90));
+    }
+    for (int i = 0; i < 12; ++i) {
+        ::Label* label = UiFactory::Label(canvas, "text", "Coins 12,500 <sprite=0> km/h", 40);
+        UiFactory::Place(
+            label, {0, 0}, {0, 0}, {0, 0},
+            {60.0f + 900.0f * static_cast<float>(i % 2), 60.0f + 80.0f * static_cast<float>(i / 2)},
+            {800, 60});
+    }
+}
+
 struct Preset {
     float scale;
     int msaa;
@@ -144,6 +170,7 @@ struct Preset {
     int resolution;
     float distance;
     DesktopOptions::LastFrame lastFrame = DesktopOptions::LastFrame::Auto;
+    bool interface = true;
 };
 
 void RenderScene(benchmark::State& state, Preset preset, const char* name) {
@@ -169,6 +196,7 @@ void RenderScene(benchmark::State& state, Preset preset, const char* name) {
     settings.SetMainLightShadowmapResolution(preset.resolution);
     settings.SetShadowDistance(preset.distance);
     World world = BuildWorld();
+    if (preset.interface) BuildInterface();
 
     float z = -90.0f;
     auto frame = [&] {
@@ -193,6 +221,8 @@ void RenderScene(benchmark::State& state, Preset preset, const char* name) {
     state.counters["instances"] = stats.instances;
     state.counters["shadowDraws"] = stats.shadowDraws;
     state.counters["samples"] = stats.samples;
+    state.counters["uiQuads"] = backend->uiRenderer().stats().quads;
+    state.counters["uiBatches"] = backend->uiRenderer().stats().batches;
     state.SetLabel(backend->glRenderer());
     // HAULROAD_BENCH_SHOTS=DIR keeps each case's last frame, to see what was measured.
     if (const char* dir = std::getenv("HAULROAD_BENCH_SHOTS"))
@@ -206,7 +236,7 @@ BENCHMARK_CAPTURE(RenderScene, Medium, Preset{0.75f, 1, true, 512, 50.0f}, "Medi
     ->UseRealTime()
     ->MinTime(3.0);
 BENCHMARK_CAPTURE(RenderScene, High, Preset{1.0f, 4, true, 1024, 80.0f}, "High")->UseRealTime()->MinTime(3.0);
-// The single levers, for comparison with the notes on software GL.
+// The single levers, for comparison with the notes on software GL (all with the interface).
 BENCHMARK_CAPTURE(RenderScene, Scale1NoShadows, Preset{1.0f, 1, false, 512, 0.0f}, "Scale1NoShadows")
     ->UseRealTime()
     ->MinTime(3.0);
@@ -220,6 +250,11 @@ BENCHMARK_CAPTURE(RenderScene, Scale1Shadows1024At80, Preset{1.0f, 1, true, 1024
     ->MinTime(3.0);
 BENCHMARK_CAPTURE(RenderScene, Scale1Msaa4NoShadows, Preset{1.0f, 4, false, 512, 0.0f},
                   "Scale1Msaa4NoShadows")
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(RenderScene, MediumWithoutInterface,
+                  Preset{0.75f, 1, true, 512, 50.0f, DesktopOptions::LastFrame::Auto, false},
+                  "MediumWithoutInterface")
     ->UseRealTime()
     ->MinTime(3.0);
 BENCHMARK_CAPTURE(RenderScene, MediumCopyingFrames,

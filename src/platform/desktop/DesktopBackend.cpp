@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/desktop/UiInputSink.h"
 #include "platform/input/InputSink.h"
 #include "platform/log/EngineLog.h"
 #include "platform/render/PngFile.h"
@@ -15,9 +16,8 @@
 #include "platform/render/gl/RenderTarget.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
-#include "platform/desktop/UiInputSink.h"
-#include "platform/ui/UiScreen.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/UiScreen.h"
 
 namespace {
 bool Unset(const char* name) {
@@ -88,6 +88,9 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
         *error = "interface renderer: " + *error;
         return false;
     }
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    UiScreen::SetSize(windowW, windowH);
     uiSink_ = std::make_unique<UiInputSink>();
     sink_ = uiSink_.get();
     frame_ = std::make_unique<RenderTarget>();

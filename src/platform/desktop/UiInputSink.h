@@ -2,8 +2,8 @@
 #include "platform/input/InputSink.h"
 
 // Hands the desktop's input to the interface (UiInput::Current()): the mouse as UiInput::kMouse,
-// fingers by their pointer numbers, keys and gamepad buttons by name. The desktop backend's
-// default sink.
+// fingers by their pointer numbers, keys and gamepad buttons by name; window positions turned
+// into the interface's screen space (origin lower-left, y up). The desktop backend's default sink.
 class UiInputSink : public InputSink {
 public:
     void PointerDown(int id, float x, float y) override;

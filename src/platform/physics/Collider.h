@@ -26,7 +26,9 @@ struct ColliderShape {
 // components of both objects (the trigger's and the other collider's), after the physics step, once per pair
 // and step. Trigger pairs need at least one side that belongs to a Rigidbody (dynamic or kinematic).
 // Disabling, deactivating or destroying a collider drops its pairs without an exit.
-// Shape and settings changes take effect at the next step.
+// Shape and settings changes take effect at the next step. A collider's place on its body (and
+// its object's scale) is taken when the body is built: to move a child collider relative to its
+// body, change its center or disable and enable it.
 class Collider : public Component {
 public:
     Collider();

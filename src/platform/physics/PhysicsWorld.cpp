@@ -683,8 +683,9 @@ void PhysicsWorld::PostStepPoses() {
         s->cachedPos = p;
         s->cachedRot = r;
     }
+    // Only triggers that ride on a body can have moved during the step.
     for (auto* c : colliders_) {
-        if (!c->object) continue;
+        if (!c->object || !c->body) continue;
         Vector3 p;
         Quaternion r;
         ColliderWorldPose(c->owner, p, r);

@@ -155,6 +155,19 @@ void Rigidbody::SetRotation(const Quaternion& world) {
     if (state_->body) PhysicsWorld::Get().TeleportToTransform(*state_);
 }
 
+void Rigidbody::MovePosition(const Vector3& world) {
+    if (state_->kinematicMode)
+        transform()->SetPosition(world);  // followed before the next step
+    else
+        SetPosition(world);
+}
+void Rigidbody::MoveRotation(const Quaternion& world) {
+    if (state_->kinematicMode)
+        transform()->SetRotation(world);
+    else
+        SetRotation(world);
+}
+
 Vector3 Rigidbody::position() const {
     if (!state_->body) return transform()->position();
     const btTransform& w = state_->body->getWorldTransform();

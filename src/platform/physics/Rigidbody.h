@@ -64,6 +64,10 @@ public:
     // Teleports: moves the object's Transform and the body at once, keeping velocities.
     void SetPosition(const Vector3& world);
     void SetRotation(const Quaternion& world);
+    // Moves the body to a pose for the next step: a kinematic body travels there during the step
+    // (it pushes what is in the way and has the matching velocity); a dynamic one is teleported.
+    void MovePosition(const Vector3& world);
+    void MoveRotation(const Quaternion& world);
     // The pose the physics has for the object (its Transform's pose after a step).
     Vector3 position() const;
     Quaternion rotation() const;

@@ -25,13 +25,14 @@ std::atomic<uint64_t> nextAtlasId{1};
 struct Range {
     int first, count;
 };
-constexpr Range kRanges[] = {{32, 95},     {160, 96},    {0x2013, 2},  {0x2018, 2}, {0x201C, 2},
-                             {0x2022, 1},  {0x2026, 1},  {0x20AC, 1},  {0x2190, 4}, {0x2713, 1}};
+constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2018, 2}, {0x201C, 2},
+                             {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}, {0x2190, 4}, {0x2713, 1}};
 }  // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& ttf, float pixelHeight) {
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return nullptr;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+        return nullptr;
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->id_ = nextAtlasId++;
     atlas->pixelHeight_ = pixelHeight;
@@ -47,7 +48,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& ttf, floa
     // Square atlas large enough for every glyph cell with padding, in powers of two.
     const float cell = pixelHeight + 2.0f;
     int side = 64;
-    while (static_cast<float>(side) * static_cast<float>(side) < cell * cell * 0.75f * static_cast<float>(glyphCount))
+    while (static_cast<float>(side) * static_cast<float>(side) <
+           cell * cell * 0.75f * static_cast<float>(glyphCount))
         side *= 2;
     for (;; side *= 2) {
         atlas->width_ = atlas->height_ = side;
@@ -65,7 +67,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& ttf, floa
         }
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, atlas->coverage_.data(), side, side, 0, 1, nullptr)) return nullptr;
-        const bool ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+        const bool ok =
+            stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
         stbtt_PackEnd(&pc);
         if (!ok && side < 4096) continue;
         for (size_t i = 0; i < std::size(kRanges); ++i)
@@ -136,7 +139,8 @@ const FontAtlas* FontLibrary::Get(bool bold, float pixelHeight) {
     if (atlases_.size() >= 24) {
         auto oldest = atlases_.end();
         for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
-            if (it->second.frame != frame_ && (oldest == atlases_.end() || it->second.lastUse < oldest->second.lastUse))
+            if (it->second.frame != frame_ &&
+                (oldest == atlases_.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
         if (oldest != atlases_.end()) atlases_.erase(oldest);
     }

@@ -23,12 +23,15 @@ Picture Paint(int size, const std::function<Vector4(Vector2, float* distance)>& 
             Vector4 c = shade(uv, &d);
             c.a *= std::clamp(0.5f - d / pixel, 0.0f, 1.0f);  // one pixel of soft edge
             uint8_t* out = &p.rgba[(static_cast<size_t>(y) * size + x) * 4];
-            for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+            for (int k = 0; k < 4; ++k)
+                out[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
         }
     return p;
 }
 
-float Disc(Vector2 p, Vector2 c, float r) { return glm::length(p - c) - r; }
+float Disc(Vector2 p, Vector2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float Box(Vector2 p, Vector2 c, Vector2 half) {
     const Vector2 d = glm::abs(p - c) - half;
@@ -43,7 +46,9 @@ float Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
         return glm::dot(q, q);
     };
     const float d = std::sqrt(std::min({edge(a, b), edge(b, c), edge(c, a)}));
-    auto side = [&](Vector2 e0, Vector2 e1) { return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x); };
+    auto side = [&](Vector2 e0, Vector2 e1) {
+        return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x);
+    };
     const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
     const bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
     return inside ? -d : d;
@@ -88,7 +93,8 @@ Picture ProceduralIcons::Arrow(int direction, int size) {
         Vector2 q = p - Vector2(0.5f);
         for (int i = 0; i < direction; ++i) q = Vector2(q.y, -q.x);
         q += Vector2(0.5f);
-        *d = std::min(Triangle(q, {0.5f, 0.15f}, {0.9f, 0.5f}, {0.5f, 0.85f}), Box(q, {0.3f, 0.5f}, {0.2f, 0.13f}));
+        *d = std::min(Triangle(q, {0.5f, 0.15f}, {0.9f, 0.5f}, {0.5f, 0.85f}),
+                      Box(q, {0.3f, 0.5f}, {0.2f, 0.13f}));
         return Vector4(1.0f);
     });
 }

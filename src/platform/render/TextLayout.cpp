@@ -60,7 +60,8 @@ struct Line {
 };
 }  // namespace
 
-TextLayout::Result TextLayout::Layout(const std::vector<TextRun>& runs, const UiRect& rect, const Style& style) {
+TextLayout::Result TextLayout::Layout(const std::vector<TextRun>& runs, const UiRect& rect,
+                                      const Style& style) {
     Result result;
     std::vector<Piece> pieces;
     FontLibrary& fonts = FontLibrary::Current();
@@ -80,10 +81,11 @@ TextLayout::Result TextLayout::Layout(const std::vector<TextRun>& runs, const Ui
         if (!font) continue;
         if (run.kind == TextRun::Kind::Sprite) {
             Piece p;
-            p.sprite = run.spriteName.empty()
-                           ? SpriteLibrary::Current().SpriteInSet(
-                                 run.spriteAsset.empty() ? style.spriteAsset : run.spriteAsset, run.spriteIndex)
-                           : run.spriteName;
+            p.sprite =
+                run.spriteName.empty()
+                    ? SpriteLibrary::Current().SpriteInSet(
+                          run.spriteAsset.empty() ? style.spriteAsset : run.spriteAsset, run.spriteIndex)
+                    : run.spriteName;
             p.spriteSize = size;
             float aspect = 1.0f;
             if (const auto* pic = SpriteLibrary::Current().Find(p.sprite))
@@ -183,10 +185,15 @@ TextLayout::Result TextLayout::Layout(const std::vector<TextRun>& runs, const Ui
     const bool bottom = a == A::BottomLeft || a == A::Bottom || a == A::BottomRight;
     const bool left = a == A::TopLeft || a == A::Left || a == A::BottomLeft;
     const bool right = a == A::TopRight || a == A::Right || a == A::BottomRight;
-    float y = top ? rect.y : bottom ? rect.y + rect.height - result.height : rect.y + (rect.height - result.height) * 0.5f;
+    float y = top      ? rect.y
+              : bottom ? rect.y + rect.height - result.height
+                       : rect.y + (rect.height - result.height) * 0.5f;
     for (const Line& line : lines) {
-        const float baseline = std::round(y + line.ascent + (line.height - line.ascent - line.descent) * 0.5f);
-        float x = left ? rect.x : right ? rect.x + rect.width - line.width : rect.x + (rect.width - line.width) * 0.5f;
+        const float baseline =
+            std::round(y + line.ascent + (line.height - line.ascent - line.descent) * 0.5f);
+        float x = left    ? rect.x
+                  : right ? rect.x + rect.width - line.width
+                          : rect.x + (rect.width - line.width) * 0.5f;
         x = std::round(x);
         for (const Piece& p : line.pieces) {
             if (p.glyph && !p.space && p.glyph->x1 > p.glyph->x0) {

@@ -20,8 +20,8 @@ public:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         Color color;
         const FontAtlas* font = nullptr;  // a glyph of this atlas, or else a sprite
-        std::string sprite;              // the sprite's name (empty: unknown, drawn as nothing)
-        float skew = 0.0f;               // italics: the top edge moves right by this many pixels
+        std::string sprite;               // the sprite's name (empty: unknown, drawn as nothing)
+        float skew = 0.0f;                // italics: the top edge moves right by this many pixels
     };
     struct Result {
         std::vector<Quad> quads;

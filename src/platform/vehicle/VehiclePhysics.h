@@ -32,6 +32,10 @@ struct VehicleState;
 // come to rest, the train is put to sleep so it neither creeps nor jitters; any other input wakes it.
 //
 // Freezing: set the chassis Rigidbody kinematic; the vehicle stops simulating and holds its place.
+//
+// Settings that work (measured): chassis drag 0.001 and angular drag 0.05; trailer springs 27 and
+// damping 2.5 (SuspensionSettings); friction 0.8 on beds and cargo; each loaded trailer no heavier
+// than about twice the truck (heavier trains sway and can jackknife).
 // Main thread only.
 class VehiclePhysics : public Component {
 public:

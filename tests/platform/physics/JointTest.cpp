@@ -45,7 +45,12 @@ TEST_F(JointTest, KinematicBodiesPushDynamicOnesButPassStaticGeometry) {
     pusher->SetIsKinematic(true);
     Rigidbody* crate = Box("Crate", {0.0f, 0.5f, 0.0f}, Vector3(1.0f), 10.0f);
     for (int i = 0; i < 120; ++i) {
-        pusher->transform()->SetPosition({-3.0f + i * 0.05f, 0.45f, 0.0f});  // dips into the ground
+        pusher->MovePosition({-3.0f + i * 0.05f, 0.45f, 0.0f});  // dips into the ground
+        if (i > 2) {
+            // 5 cm a frame; a 0.02 s step covers one or two 1/60 s frames.
+            const float vx = pusher->velocity().x;
+            EXPECT_TRUE(std::fabs(vx - 2.5f) < 0.01f || std::fabs(vx - 5.0f) < 0.01f) << vx;
+        }
         Step(1);
     }
     EXPECT_GT(crate->transform()->position().x, 2.0f);
@@ -147,4 +152,65 @@ TEST_F(JointTest, SliderKeepsTheTrolleyOnItsLine) {
     EXPECT_NEAR(p.x, 0.0f, 0.01f);
     EXPECT_NEAR(p.y, 9.5f, 0.01f);
     EXPECT_NEAR(slider->position(), p.z, 0.01f);
+}
+
+TEST_F(JointTest, AHookOnTheRopeSwingsWithThePendulumsPeriod) {
+    Crane c = MakeCrane(5.0f);
+    Step(2);
+    c.hook->SetVelocity({1.0f, 0.0f, 0.0f});
+    // Time between the first and the fifth crossing of the vertical: two full periods.
+    std::vector<float> crossings;
+    float lastX = c.hook->transform()->position().x;
+    for (int i = 0; i < 1500 && crossings.size() < 5; ++i) {
+        Physics::StepOnce();
+        const float x = c.hook->transform()->position().x;
+        if ((lastX < 0.0f) != (x < 0.0f)) crossings.push_back(static_cast<float>(i) * 0.02f);
+        lastX = x;
+    }
+    ASSERT_EQ(crossings.size(), 5u);
+    const float period = (crossings[4] - crossings[0]) / 2.0f;
+    EXPECT_NEAR(period, 2.0f * 3.14159f * std::sqrt(5.0f / 9.81f), 0.05f);
+}
+
+// The crane's rig: a jib slewing on a hinge, a trolley on a slider along it, driven as the
+// crane controller drives them (velocity changes), with the hook on its rope.
+TEST_F(JointTest, TrolleyStaysOnItsJibWhileTheJibSlews) {
+    Rigidbody* jib = Box("Jib", {10.0f, 20.0f, 0.0f}, {20.0f, 0.6f, 0.6f}, 2000.0f);
+    jib->SetUseGravity(false);
+    jib->SetAngularDrag(0.5f);
+    auto* slew = jib->gameObject()->AddComponent<HingeJoint>();
+    slew->SetAnchor({-10.0f, 0.0f, 0.0f});
+    slew->SetAxis({0.0f, 1.0f, 0.0f});
+    Rigidbody* trolley = Box("Trolley", {5.0f, 19.5f, 0.0f}, {1.0f, 0.4f, 1.0f}, 300.0f);
+    trolley->SetDrag(0.5f);
+    auto* rail = trolley->gameObject()->AddComponent<SliderJoint>();
+    rail->SetConnectedBody(jib);
+    rail->SetAxis({1.0f, 0.0f, 0.0f});
+    rail->SetUseLimits(true);
+    rail->SetLimits({-4.0f, 14.0f});
+    Rigidbody* hook = Box("Hook", {5.0f, 14.5f, 0.0f}, Vector3(0.6f), 200.0f);
+    auto* rope = hook->gameObject()->AddComponent<ConfigurableJoint>();
+    rope->SetConnectedBody(trolley);
+    rope->SetAutoConfigureConnectedAnchor(false);
+    rope->SetLinearLimit({5.0f, 0.0f, 0.0f});
+    Step(2);
+    float offLine = 0.0f, ropeStretch = 0.0f;
+    for (int i = 0; i < 500; ++i) {
+        // Buttons held for 2 s (slewing) and 1.2 s (trolley) with the crane's default speeds.
+        if (i < 100) jib->AddRelativeTorque({0.0f, 0.01f * 0.5f, 0.0f}, ForceMode::VelocityChange);
+        if (i < 60) trolley->AddRelativeForce({0.01f * 5.0f, 0.0f, 0.0f}, ForceMode::VelocityChange);
+        jib->WakeUp();
+        hook->WakeUp();
+        Physics::StepOnce();
+        // Distance of the trolley from the jib's axis line, in the jib's frame.
+        const Vector3 local = jib->transform()->InverseTransformPoint(trolley->transform()->position());
+        offLine = std::max(offLine, std::hypot(local.y + 0.5f, local.z));
+        ropeStretch = std::max(ropeStretch, rope->currentDistance() - 5.0f);
+    }
+    EXPECT_GT(std::fabs(slew->angle()), 0.5f);  // it slewed
+    EXPECT_GT(rail->position(), 2.0f);          // and the trolley travelled
+    EXPECT_LT(offLine, 0.015f);                 // 7 mm measured; without the joint settings 13-18 cm
+    EXPECT_LT(ropeStretch, 0.01f);
+    const Vector3 pivot = jib->transform()->TransformPoint({-10.0f, 0.0f, 0.0f});
+    EXPECT_LT(glm::length(pivot - Vector3(0.0f, 20.0f, 0.0f)), 0.02f);
 }

@@ -281,3 +281,36 @@ TEST_F(VehicleTest, TheSameDriveGivesBitIdenticalResults) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
 }
+
+// While the crane works, the truck and then each trailer are made kinematic, and released again
+// when driving resumes; the hitched, loaded train must come back where it stood.
+TEST_F(VehicleTest, FreezingAndReleasingAHitchedTrainKeepsItTogether) {
+    Ground();
+    TruckRig rig = MakeTruckRig(2, 10);
+    Step(2);
+    ASSERT_TRUE(rig.HitchAll());
+    rig.truck->input().SetHandbrake(1.0f);
+    StepSeconds(3.0);
+    std::vector<Vector3> before;
+    for (VehiclePhysics* v : rig.Bodies()) before.push_back(v->transform()->position());
+    for (VehiclePhysics* v : rig.Bodies()) v->rigidbody()->SetIsKinematic(true);
+    for (Rigidbody* c : rig.cargo) c->SetConstraints(RigidbodyConstraints::FreezeAll);
+    StepSeconds(2.0);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(rig.Bodies()[i]->transform()->position(), before[i]);
+    for (Rigidbody* c : rig.cargo) c->SetConstraints(RigidbodyConstraints::None);
+    for (VehiclePhysics* v : rig.Bodies()) v->rigidbody()->SetIsKinematic(false);
+    float worst = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        Step(1);
+        worst = std::max(worst, rig.WorstSeparation());
+    }
+    EXPECT_LT(worst, 0.01f);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_LT(glm::length(rig.Bodies()[i]->transform()->position() - before[i]), 0.05f) << i;
+    rig.truck->input().SetHandbrake(0.0f);
+    rig.truck->transmission().Shift(1);
+    rig.truck->input().SetThrottle(1.0f);
+    StepSeconds(3.0);
+    EXPECT_GT(rig.truck->speed(), 2.0f);
+    EXPECT_LT(rig.WorstSeparation(), 0.01f);
+}

@@ -135,4 +135,38 @@ TEST_P(VehicleTrainTest, LoadedThreeTrailerTrainDrivesTurnsBrakesAndParks) {
                 watch.worstSeparation * 1000.0f, worstStep * 1000.0f);
 }
 
+// Driving the loaded train into a wall at 10 m/s: the hitches stretch for a moment but hold,
+// nothing flies off, and they close again once the train is at rest.
+TEST_P(VehicleTrainTest, CrashIntoAWallHoldsTogether) {
+    Ground(3000.0f);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({0.0f, 2.0f, 120.0f});
+    wall->AddComponent<BoxCollider>()->SetSize({20.0f, 4.0f, 1.0f});
+    rig = MakeTruckRig(3, 10);
+    ASSERT_TRUE(StepUntil([&] { return rig.ModulesReady(); }, 10));
+    ASSERT_TRUE(rig.HitchAll());
+    VehicleInput& in = rig.truck->input();
+    rig.truck->transmission().Shift(1);
+    // The cab's front reaches the wall with the truck at z = 116.
+    float impactSpeed = 0.0f;
+    Run(30.0f, [&] {
+        in.SetThrottle(rig.truck->speed() < 10.0f ? 1.0f : 0.0f);
+        const float z = rig.truck->transform()->position().z;
+        if (z > 100.0f && z < 116.0f) impactSpeed = std::max(impactSpeed, rig.truck->speed());
+    });
+    in.SetThrottle(0.0f);
+    in.SetBrakes(1.0f);
+    Run(10.0f);
+    EXPECT_GT(impactSpeed, 9.0f);
+    EXPECT_LT(rig.truck->transform()->position().z, 120.0f);  // stopped by the wall
+    EXPECT_TRUE(watch.finite);
+    EXPECT_LT(watch.worstSeparation, 0.10f);
+    EXPECT_LT(watch.highest, 4.0f);
+    EXPECT_LT(rig.WorstSeparation(), 0.01f);
+    std::printf(
+        "fps %d crash: impact %.1f m/s, worst hitch separation %.1f mm, at rest %.2f mm, cargo on beds %d\n",
+        GetParam(), impactSpeed, watch.worstSeparation * 1000.0f, rig.WorstSeparation() * 1000.0f,
+        CargoOnBeds());
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameRates, VehicleTrainTest, ::testing::Values(30, 60));

@@ -36,9 +36,10 @@ private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
+        float page;  // 0: the sprite atlas, 1: the batch's font atlas
     };
     struct Batch {
-        GLuint texture;
+        GLuint font;  // 0 until a glyph joins the batch
         bool clipped;
         UiRect clip;
         size_t first, count;
@@ -48,7 +49,8 @@ private:
     };
     void PackSprites();
     GLuint FontTexture(const class FontAtlas* atlas);
-    void Quad(GLuint texture, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& color,
+    // `font` is the glyph's atlas texture, or 0 for a sprite (or plain colour) quad.
+    void Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& color,
               bool clipped, const UiRect& clip, float skew = 0.0f);
 
     ShaderProgram program_;
