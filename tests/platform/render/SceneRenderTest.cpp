@@ -173,6 +173,25 @@ TEST_F(SceneRenderTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     }
 }
 
+TEST_F(SceneRenderTest, OnlyWhatTheViewOrTheShadowsNeedIsDrawn) {
+    Shoot();
+    const auto before = backend_->sceneRenderer().stats();
+    EXPECT_EQ(before.instances, 1) << "the box";
+    EXPECT_EQ(before.shadowInstances, 1);
+    auto add = [](const char* name, const Vector3& at) {
+        auto* o = GameObject::Create(name);
+        o->transform().SetPosition(at);
+        o->AddComponent<MeshRenderer>(ProceduralMeshes::Box(), Material::Create(Vector4(1)));
+    };
+    add("FarAhead", Vector3(0.0f, -8.0f, 200.0f));  // in the view (under the ground), far beyond the shadows
+    add("OffToTheSide", Vector3(400.0f, 1.0f, 0.0f));  // in neither
+    add("Behind", Vector3(0.0f, 1.0f, -300.0f));       // in neither
+    Shoot();
+    const auto after = backend_->sceneRenderer().stats();
+    EXPECT_EQ(after.instances, 2) << "the box and the far one";
+    EXPECT_EQ(after.shadowInstances, 1) << "casters are culled to the shadow distance";
+}
+
 struct Variant {
     float scale;
     int samples;

@@ -117,7 +117,7 @@ void SceneRenderer::DrawGroups(bool shadowPass) {
                                 reinterpret_cast<const void*>(sub.indexStart * sizeof(uint32_t)),
                                 static_cast<GLsizei>(list.size()));
         ++(shadowPass ? stats_.shadowDraws : stats_.drawCalls);
-        if (!shadowPass) stats_.instances += static_cast<int>(list.size());
+        (shadowPass ? stats_.shadowInstances : stats_.instances) += static_cast<int>(list.size());
     }
 }
 
