@@ -247,34 +247,6 @@ Picture ProceduralIcons::Trailer(const std::string& body, const std::string& for
     });
 }
 
-Picture ProceduralIcons::LoadingBackground(int variant, int width, int height) {
-    Picture p;
-    p.width = width;
-    p.height = height;
-    p.rgba.resize(static_cast<size_t>(width) * height * 4);
-    const float phase = 1.7f * static_cast<float>(variant);
-    const Vector3 skyTop = variant % 2 ? Vector3(0.95f, 0.62f, 0.38f) : Vector3(0.35f, 0.6f, 0.9f);
-    const Vector3 skyLow = variant % 2 ? Vector3(0.98f, 0.85f, 0.6f) : Vector3(0.75f, 0.87f, 0.97f);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float u = static_cast<float>(x) / static_cast<float>(width);
-            const float v = static_cast<float>(y) / static_cast<float>(height);
-            Vector3 c = glm::mix(skyTop, skyLow, v);
-            const float far = 0.55f + 0.06f * std::sin(u * 9.0f + phase) + 0.03f * std::sin(u * 23.0f);
-            const float near = 0.68f + 0.05f * std::sin(u * 5.0f - phase);
-            if (v > far) c = Vector3(0.38f, 0.55f, 0.42f);
-            if (v > near) c = Vector3(0.36f, 0.6f, 0.28f);
-            // A road winding down to the viewer.
-            const float road = 0.5f + 0.18f * std::sin(v * 6.0f + phase) * (1.0f - v);
-            if (v > near && std::abs(u - road) < 0.02f + 0.12f * (v - near)) c = Vector3(0.3f, 0.3f, 0.32f);
-            uint8_t* out = &p.rgba[(static_cast<size_t>(y) * width + x) * 4];
-            for (int k = 0; k < 3; ++k)
-                out[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
-            out[3] = 255;
-        }
-    return p;
-}
-
 Picture ProceduralIcons::White() {
     Picture p;
     p.width = p.height = 4;

@@ -20,6 +20,4 @@ public:
     // format ("hitch_single", "short_triple", "long_short", ...), twice as wide as high.
     static SpriteLibrary::Picture Trailer(const std::string& body, const std::string& format,
                                           int height = 96);
-    // A landscape behind the loading screen; `variant` changes the hills and the light.
-    static SpriteLibrary::Picture LoadingBackground(int variant, int width = 320, int height = 180);
 };

@@ -30,8 +30,6 @@ SpriteLibrary::SpriteLibrary() {
                                    "short_triple", "long_single", "long_short"})
             pictures_[std::string("trailer_") + body + "_" + format] = ProceduralIcons::Trailer(body, format);
     pictures_["trailer_none"] = ProceduralIcons::Trailer("none", "");
-    pictures_["loading_background_0"] = ProceduralIcons::LoadingBackground(0);
-    pictures_["loading_background_1"] = ProceduralIcons::LoadingBackground(1);
     sets_[""] = {"coin", "skip", "storage"};
 }
 
