@@ -14,6 +14,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/UiScreen.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -45,6 +46,7 @@ protected:
     }
     void TearDown() override {
         backend_.reset();
+        UiScreen::ResetForTests();
         RenderSettings::ResetForTests();
         RuntimeTest::TearDown();
     }
@@ -194,6 +196,21 @@ TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedOrReadBack) {
         EXPECT_GT(image.At(100, 95)[1], image.At(100, 95)[2] + 60) << "green ground at the bottom";
     }
     EXPECT_EQ(images[0].rgba, images[1].rgba);
+}
+
+TEST_F(DesktopBackendTest, ResizingTheWindowResizesTheFrameAndTheInterface) {
+    OPEN_OR_SKIP();
+    SDL_SetWindowSize(backend_->sdlWindow(), 300, 150);
+    Frame();
+    EXPECT_EQ(backend_->drawableWidth(), 300);
+    EXPECT_EQ(UiScreen::width(), 300);
+    EXPECT_EQ(UiScreen::height(), 150);
+    TempDir dir;
+    ASSERT_TRUE(backend_->SaveScreenshot(dir.file("shot.png")));
+    PngFile::Image image;
+    ASSERT_TRUE(PngFile::Read(dir.file("shot.png"), &image));
+    EXPECT_EQ(image.width, 300);
+    EXPECT_EQ(image.height, 150);
 }
 
 TEST_F(DesktopBackendTest, FrameCapWaitsAndDestructionRemovesTheRenderHook) {

@@ -192,6 +192,19 @@ TEST_F(SceneRenderTest, OnlyWhatTheViewOrTheShadowsNeedIsDrawn) {
     EXPECT_EQ(after.shadowInstances, 1) << "casters are culled to the shadow distance";
 }
 
+TEST_F(SceneRenderTest, EmissionShowsWithoutLight) {
+    box_->GetComponent<MeshRenderer>()->SetSharedMaterial(
+        Material::Create(Vector4(0, 0, 0, 1), Vector3(0.1f, 0.9f, 0.1f)));
+    Light::main()->SetEnabled(false);
+    const PngFile::Image image = Shoot();
+    const Rgb top = PixelAt(image, Vector3(0.0f, 2.0f, 0.0f));
+    EXPECT_NEAR(top.g, 230, 6) << "a black box glowing green";
+    EXPECT_NEAR(top.r, 26, 6);
+    const Rgb ground = PixelAt(image, kLitGround);
+    const Vector3 ambient = RenderSettings::Current().ambientColor() * 150.0f;
+    EXPECT_NEAR(ground.r, ambient.r, 6) << "no light: the grey ground gets the ambient light only";
+}
+
 struct Variant {
     float scale;
     int samples;
