@@ -290,7 +290,7 @@ void DesktopBackend::EndFrame() {
     }
     SDL_GL_SwapWindow(window_);
     const int fps = RenderSettings::Current().targetFrameRate();
-    if (fps <= 0 || !frameStart_) return;
+    if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const uint64_t until = frameStart_ + freq / static_cast<uint64_t>(fps);
     for (uint64_t now = SDL_GetPerformanceCounter(); now < until; now = SDL_GetPerformanceCounter()) {

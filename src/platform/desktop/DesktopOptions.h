@@ -9,8 +9,9 @@ struct DesktopOptions {
     bool fullscreen = false;
     bool resizable = true;
     std::string title = "Haulroad";
-    // > 0: every frame advances exactly this many seconds (reproducible runs, screenshots);
-    // otherwise the measured wall-clock time between frames, at most 0.25 s.
+    // > 0: every frame advances exactly this many seconds and the loop runs as fast as it draws,
+    // without the frame cap (reproducible runs, screenshots); otherwise the measured wall-clock
+    // time between frames, at most 0.25 s, paced by the render settings' target frame rate.
     double fixedFrameDelta = 0.0;
     // Where SaveScreenshot finds the last frame after the swap. A window's back buffer is
     // undefined once swapped, so Copy keeps each finished frame in a texture (a window-sized

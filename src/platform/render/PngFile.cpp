@@ -16,6 +16,8 @@
 
 bool PngFile::Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+    // Below the default of 8: about half the encoding time for files a few percent larger.
+    stbi_write_png_compression_level = 5;
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 

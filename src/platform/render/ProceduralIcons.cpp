@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "platform/runtime/Math.h"
 
@@ -103,6 +104,146 @@ Picture ProceduralIcons::Circle(int size) {
     return Paint(size, [](Vector2 p, float* d) {
         *d = Disc(p, Vector2(0.5f), 0.48f);
         return Vector4(1.0f);
+    });
+}
+
+namespace {
+// Fills a w x h picture from a function of the pixel centre in pixels (y down) that returns the
+// colour and a signed distance (pixels, negative inside) to the shape.
+Picture PaintPixels(int w, int h, const std::function<Vector4(Vector2, float* distance)>& shade) {
+    Picture p;
+    p.width = w;
+    p.height = h;
+    p.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float d = 1.0f;
+            Vector4 c = shade(Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), &d);
+            c.a *= std::clamp(0.5f - d, 0.0f, 1.0f);
+            uint8_t* out = &p.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            for (int k = 0; k < 4; ++k)
+                out[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+        }
+    return p;
+}
+
+// The nearest of several shapes, each with its colour: the picture shows whichever is inside.
+// `edge` is half a pixel in the units of the distances.
+struct Layered {
+    explicit Layered(float edge) : edge(edge) {}
+    float edge;
+    float distance = 1e9f;
+    Vector4 color{0.0f};
+    void Add(float d, const Vector4& c) {
+        if (d < edge) {  // later shapes paint over earlier ones
+            distance = std::min(distance, d);
+            color = c;
+        } else if (distance >= edge && d < distance) {
+            distance = d;
+            color = c;
+        }
+    }
+};
+}  // namespace
+
+Picture ProceduralIcons::Resource(const std::string& resource, int size) {
+    return Paint(size, [resource, size](Vector2 p, float* d) {
+        Layered l(0.5f / static_cast<float>(size));
+        if (resource == "logs") {
+            for (int i = 0; i < 6; ++i) {
+                const int row = i < 3 ? 0 : i < 5 ? 1 : 2;
+                const int col = i < 3 ? i : i < 5 ? i - 3 : 0;
+                const Vector2 c(0.24f + 0.26f * static_cast<float>(col) + 0.13f * static_cast<float>(row),
+                                0.78f - 0.23f * static_cast<float>(row));
+                l.Add(Disc(p, c, 0.12f), Vector4(0.55f, 0.35f, 0.17f, 1));
+                l.Add(Disc(p, c, 0.07f), Vector4(0.85f, 0.68f, 0.45f, 1));
+            }
+        } else if (resource == "planks") {
+            for (int i = 0; i < 4; ++i)
+                l.Add(Box(p, Vector2(0.5f, 0.3f + 0.14f * static_cast<float>(i)), Vector2(0.4f, 0.055f)),
+                      i % 2 ? Vector4(0.86f, 0.70f, 0.45f, 1) : Vector4(0.78f, 0.60f, 0.36f, 1));
+        } else if (resource == "coal") {
+            const Vector2 lumps[] = {{0.32f, 0.62f}, {0.6f, 0.66f}, {0.46f, 0.42f}, {0.72f, 0.45f}};
+            for (const Vector2& c : lumps) l.Add(Disc(p, c, 0.17f), Vector4(0.16f, 0.16f, 0.18f, 1));
+            l.Add(Disc(p, {0.42f, 0.36f}, 0.04f), Vector4(0.5f, 0.5f, 0.55f, 1));
+        } else if (resource == "ore") {
+            l.Add(Disc(p, {0.5f, 0.55f}, 0.34f), Vector4(0.52f, 0.45f, 0.42f, 1));
+            l.Add(Disc(p, {0.38f, 0.48f}, 0.07f), Vector4(0.75f, 0.35f, 0.25f, 1));
+            l.Add(Disc(p, {0.62f, 0.64f}, 0.06f), Vector4(0.75f, 0.35f, 0.25f, 1));
+        } else if (resource == "iron") {
+            // Two ingots, one on the other.
+            l.Add(Box(p, {0.5f, 0.66f}, {0.38f, 0.12f}), Vector4(0.55f, 0.58f, 0.62f, 1));
+            l.Add(Box(p, {0.5f, 0.42f}, {0.3f, 0.11f}), Vector4(0.72f, 0.75f, 0.80f, 1));
+        } else {
+            l.Add(Box(p, {0.5f, 0.55f}, {0.36f, 0.3f}), Vector4(0.7f, 0.5f, 0.3f, 1));
+        }
+        *d = l.distance;
+        return l.color;
+    });
+}
+
+Picture ProceduralIcons::Trailer(const std::string& body, const std::string& format, int height) {
+    const int width = height * 2;
+    // Lengths of the trailer units of a format, as parts of the picture's width.
+    std::vector<float> units;
+    if (format == "hitch_single")
+        units = {0.45f};
+    else if (format == "hitch_double")
+        units = {0.4f, 0.4f};
+    else if (format == "short_single")
+        units = {0.55f};
+    else if (format == "short_double")
+        units = {0.42f, 0.42f};
+    else if (format == "short_triple")
+        units = {0.29f, 0.29f, 0.29f};
+    else if (format == "long_single")
+        units = {0.85f};
+    else if (format == "long_short")
+        units = {0.52f, 0.33f};
+    else
+        units = {0.5f};
+    const float h = static_cast<float>(height);
+    return PaintPixels(width, height, [&](Vector2 p, float* d) {
+        Layered l(0.5f);
+        const Vector4 steel(0.35f, 0.37f, 0.40f, 1), tyre(0.1f, 0.1f, 0.1f, 1);
+        float x = 0.06f * static_cast<float>(width);
+        const float bedY = 0.68f * h, wheelR = 0.1f * h;
+        if (body == "none") {
+            l.Add(Box(p, {0.5f * static_cast<float>(width), bedY},
+                      {0.3f * static_cast<float>(width), 0.025f * h}),
+                  steel);
+            l.Add(Disc(p, {0.2f * static_cast<float>(width), bedY}, 0.05f * h), steel);
+        }
+        for (size_t i = 0; body != "none" && i < units.size(); ++i) {
+            const float len = units[i] * static_cast<float>(width);
+            const Vector2 centre(x + len * 0.5f, bedY);
+            l.Add(Box(p, centre, {len * 0.5f, 0.035f * h}), steel);
+            if (i > 0)
+                l.Add(Box(p, {x - 0.015f * static_cast<float>(width), bedY},
+                          {0.02f * static_cast<float>(width), 0.015f * h}),
+                      steel);
+            if (body == "timber") {
+                for (int k = 0; k < 3; ++k)
+                    l.Add(Box(p, {centre.x, bedY - (0.09f + 0.1f * static_cast<float>(k)) * h},
+                              {len * 0.45f, 0.045f * h}),
+                          k % 2 ? Vector4(0.62f, 0.40f, 0.2f, 1) : Vector4(0.52f, 0.33f, 0.16f, 1));
+            } else if (body == "boards") {
+                for (int k = 0; k < 4; ++k)
+                    l.Add(Box(p, {centre.x, bedY - (0.07f + 0.065f * static_cast<float>(k)) * h},
+                              {len * 0.46f, 0.028f * h}),
+                          k % 2 ? Vector4(0.88f, 0.72f, 0.46f, 1) : Vector4(0.78f, 0.61f, 0.37f, 1));
+            } else if (body == "dump") {
+                l.Add(Box(p, {centre.x, bedY - 0.17f * h}, {len * 0.46f, 0.14f * h}),
+                      Vector4(0.85f, 0.62f, 0.12f, 1));
+            }
+            for (float side : {-0.32f, 0.32f}) {
+                if (len < 0.3f * static_cast<float>(width) && side < 0) continue;  // short units: one axle
+                l.Add(Disc(p, {centre.x + side * len, bedY + 0.1f * h}, wheelR), tyre);
+            }
+            x += len + 0.03f * static_cast<float>(width);
+        }
+        *d = l.distance;
+        return l.color;
     });
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/render/SpriteLibrary.h"
 
 // The generated icons of the sprite library, drawn with anti-aliased edges into square pictures
@@ -12,4 +14,10 @@ public:
     static SpriteLibrary::Picture Arrow(int direction, int size = 96);
     static SpriteLibrary::Picture Circle(int size = 96);
     static SpriteLibrary::Picture White();
+    // The catalog's pictures: "coal", "iron", "logs", "ore", "planks" (unknown names: a crate).
+    static SpriteLibrary::Picture Resource(const std::string& resource, int size = 96);
+    // A trailer seen from the side, from its key's body ("timber", "boards", "dump", "none") and
+    // format ("hitch_single", "short_triple", "long_short", ...), twice as wide as high.
+    static SpriteLibrary::Picture Trailer(const std::string& body, const std::string& format,
+                                          int height = 96);
 };

@@ -23,6 +23,13 @@ SpriteLibrary::SpriteLibrary() {
     pictures_["arrow_up"] = ProceduralIcons::Arrow(3);
     pictures_["circle"] = ProceduralIcons::Circle();
     pictures_["white"] = ProceduralIcons::White();
+    for (const char* resource : {"coal", "iron", "logs", "ore", "planks"})
+        pictures_[std::string("resource_") + resource] = ProceduralIcons::Resource(resource);
+    for (const char* body : {"timber", "boards", "dump"})
+        for (const char* format : {"hitch_single", "hitch_double", "short_single", "short_double",
+                                   "short_triple", "long_single", "long_short"})
+            pictures_[std::string("trailer_") + body + "_" + format] = ProceduralIcons::Trailer(body, format);
+    pictures_["trailer_none"] = ProceduralIcons::Trailer("none", "");
     sets_[""] = {"coin", "skip", "storage"};
 }
 

@@ -7,10 +7,11 @@
 
 // The pictures interface images and rich-text labels draw by name, as RGBA pixels (rows from the
 // top), and the sprite sets that "<sprite=N>" indexes. It starts with generated icons ("coin",
-// "skip", "storage", "arrow_left", "arrow_right", "arrow_up", "arrow_down", "circle", "white");
-// content may add or replace pictures. An image whose sprite is not here draws its plain colour.
-// Plain data (headless too); the GL interface renderer packs it into a texture when `version()`
-// changes. Main thread only.
+// "skip", "storage", "arrow_left", "arrow_right", "arrow_up", "arrow_down", "circle", "white"),
+// and the catalog's pictures ("resource_<resource>", "trailer_<body>_<format>", "trailer_none");
+// content may add or replace pictures. An image whose
+// sprite is not here draws its plain colour. Plain data (headless too); the GL interface renderer packs it
+// into a texture when `version()` changes. Main thread only.
 class SpriteLibrary {
 public:
     struct Picture {

@@ -14,6 +14,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/UiScreen.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -45,15 +46,17 @@ protected:
     }
     void TearDown() override {
         backend_.reset();
+        UiScreen::ResetForTests();
         RenderSettings::ResetForTests();
         RuntimeTest::TearDown();
     }
-    bool Open(DesktopOptions::LastFrame lastFrame = DesktopOptions::LastFrame::Auto) {
+    bool Open(DesktopOptions::LastFrame lastFrame = DesktopOptions::LastFrame::Auto,
+              double fixedDelta = 0.02) {
         DesktopOptions options;
         options.width = 200;
         options.height = 100;
         options.openAudio = false;
-        options.fixedFrameDelta = 0.02;
+        options.fixedFrameDelta = fixedDelta;
         options.lastFrame = lastFrame;
         std::string error;
         backend_ = DesktopBackend::Create(options, &error);
@@ -196,15 +199,46 @@ TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedOrReadBack) {
     EXPECT_EQ(images[0].rgba, images[1].rgba);
 }
 
-TEST_F(DesktopBackendTest, FrameCapWaitsAndDestructionRemovesTheRenderHook) {
+TEST_F(DesktopBackendTest, ResizingTheWindowResizesTheFrameAndTheInterface) {
     OPEN_OR_SKIP();
+    SDL_SetWindowSize(backend_->sdlWindow(), 300, 150);
+    Frame();
+    EXPECT_EQ(backend_->drawableWidth(), 300);
+    EXPECT_EQ(UiScreen::width(), 300);
+    EXPECT_EQ(UiScreen::height(), 150);
+    TempDir dir;
+    ASSERT_TRUE(backend_->SaveScreenshot(dir.file("shot.png")));
+    PngFile::Image image;
+    ASSERT_TRUE(PngFile::Read(dir.file("shot.png"), &image));
+    EXPECT_EQ(image.width, 300);
+    EXPECT_EQ(image.height, 150);
+}
+
+TEST_F(DesktopBackendTest, FrameCapPacesRealTimeRunsOnly) {
     RenderSettings::Current().SetTargetFrameRate(50);
-    const Uint64 start = SDL_GetPerformanceCounter();
-    for (int i = 0; i < 5; ++i) Frame();
-    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-    EXPECT_GE(seconds, 5 * 0.02 * 0.95) << "five frames at 50 fps take at least 0.1 s";
-    EXPECT_DOUBLE_EQ(backend_->FrameDelta(), 0.02) << "the fixed delta of the options";
+    auto seconds = [&](int frames) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        for (int i = 0; i < frames; ++i) Frame();
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    OPEN_OR_SKIP(DesktopOptions::LastFrame::Auto, 0.0);
+    EXPECT_GE(seconds(5), 5 * 0.02 * 0.95) << "five frames at 50 fps take at least 0.1 s";
+    const double delta = backend_->FrameDelta();
+    EXPECT_GT(delta, 0.0);
+    EXPECT_LE(delta, 0.25) << "measured deltas are clamped";
+    backend_.reset();
+    // With a fixed delta the run goes as fast as it draws: at a cap of 2 fps three paced frames
+    // would take a second at least.
+    RenderSettings::Current().SetTargetFrameRate(2);
+    OPEN_OR_SKIP(DesktopOptions::LastFrame::Auto, 0.02);
+    EXPECT_LT(seconds(3), 1.0) << "not paced";
+    EXPECT_DOUBLE_EQ(backend_->FrameDelta(), 0.02);
+}
+
+TEST_F(DesktopBackendTest, DestructionRemovesTheRenderHook) {
+    OPEN_OR_SKIP();
+    Frame();
     backend_.reset();
     Step(2);  // no hook left to draw through a destroyed backend
 }

@@ -40,10 +40,10 @@ protected:
         if (!backend_) GTEST_SKIP() << "no GL context can be made here: " << error;
 
         auto* ground = GameObject::Create("Ground");
-        auto* groundRenderer = ground->AddComponent<MeshRenderer>(
-            ProceduralMeshes::Plane(40.0f, 40.0f, 4, 4), Material::Create(Material::Rgb(150, 150, 150)));
-        groundRenderer->SetStatic(true);
-        groundRenderer->SetCastShadows(false);
+        groundRenderer_ = ground->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(40.0f, 40.0f, 4, 4),
+                                                             Material::Create(Material::Rgb(150, 150, 150)));
+        groundRenderer_->SetStatic(true);
+        groundRenderer_->SetCastShadows(false);
 
         box_ = GameObject::Create("Box");
         box_->transform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));
@@ -101,6 +101,7 @@ protected:
     }
 
     std::unique_ptr<DesktopBackend> backend_;
+    MeshRenderer* groundRenderer_ = nullptr;
     GameObject* box_ = nullptr;
     Camera* camera_ = nullptr;
 };
@@ -125,6 +126,83 @@ TEST_F(SceneRenderTest, ShadowsOffLeaveTheGroundLit) {
     const Rgb shadow = PixelAt(image, kInShadow);
     const Rgb lit = PixelAt(image, kLitGround);
     EXPECT_NEAR(shadow.sum(), lit.sum(), 24);
+}
+
+TEST_F(SceneRenderTest, MaterialSwapsShowOnTheNextFrame) {
+    Shoot();
+    // A paint job on a moving object, and a new look for the batched static ground.
+    box_->GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(Material::Rgb(30, 30, 220)));
+    groundRenderer_->SetSharedMaterial(Material::Create(Material::Rgb(40, 160, 40)));
+    PngFile::Image image = Shoot();
+    const Rgb top = PixelAt(image, Vector3(0.0f, 2.0f, 0.0f));
+    EXPECT_GT(top.b, top.r + 80) << "the box is blue now";
+    Rgb ground = PixelAt(image, kLitGround);
+    EXPECT_GT(ground.g, ground.r + 60) << "the ground is green now";
+    // Editing a shared material in place also reaches the batched ground.
+    groundRenderer_->sharedMaterial()->SetColor(Material::Rgb(160, 40, 40));
+    image = Shoot();
+    ground = PixelAt(image, kLitGround);
+    EXPECT_GT(ground.r, ground.g + 60) << "and red after the edit";
+}
+
+TEST_F(SceneRenderTest, EachSubmeshTakesItsOwnMaterial) {
+    // A box whose first three faces (x, then y, then z, each +/-) are one submesh and the rest another.
+    auto mesh = ProceduralMeshes::Box(Vector3(2.0f));
+    const auto half = static_cast<uint32_t>(mesh->indices.size() / 2);
+    mesh->SetSubmeshes({{0, half}, {half, half}});
+    auto* r = box_->GetComponent<MeshRenderer>();
+    r->SetMesh(mesh);
+    r->SetSharedMaterials(
+        {Material::Create(Material::Rgb(220, 30, 30)), Material::Create(Material::Rgb(30, 30, 220))});
+    const PngFile::Image image = Shoot();
+    const Rgb top = PixelAt(image, Vector3(0.0f, 2.0f, 0.0f));  // +y face: in the first half
+    EXPECT_GT(top.r, top.b + 80);
+    const Rgb front = PixelAt(image, Vector3(0.0f, 1.0f, -1.0f));  // -z face: in the second half
+    EXPECT_GT(front.b, front.r + 20);
+}
+
+TEST_F(SceneRenderTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    box_->GetComponent<MeshRenderer>()->SetEnabled(false);
+    groundRenderer_->gameObject()->SetActive(false);
+    const PngFile::Image image = Shoot();
+    const Vector3 sky = RenderSettings::Current().skyColor() * 255.0f;
+    for (const Vector3& p : {Vector3(0.0f, 2.0f, 0.0f), kLitGround}) {
+        const Rgb c = PixelAt(image, p);
+        EXPECT_NEAR(c.b, sky.b, 4);
+        EXPECT_NEAR(c.r, sky.r, 4);
+    }
+}
+
+TEST_F(SceneRenderTest, OnlyWhatTheViewOrTheShadowsNeedIsDrawn) {
+    Shoot();
+    const auto before = backend_->sceneRenderer().stats();
+    EXPECT_EQ(before.instances, 1) << "the box";
+    EXPECT_EQ(before.shadowInstances, 1);
+    auto add = [](const char* name, const Vector3& at) {
+        auto* o = GameObject::Create(name);
+        o->transform().SetPosition(at);
+        o->AddComponent<MeshRenderer>(ProceduralMeshes::Box(), Material::Create(Vector4(1)));
+    };
+    add("FarAhead", Vector3(0.0f, -8.0f, 200.0f));  // in the view (under the ground), far beyond the shadows
+    add("OffToTheSide", Vector3(400.0f, 1.0f, 0.0f));  // in neither
+    add("Behind", Vector3(0.0f, 1.0f, -300.0f));       // in neither
+    Shoot();
+    const auto after = backend_->sceneRenderer().stats();
+    EXPECT_EQ(after.instances, 2) << "the box and the far one";
+    EXPECT_EQ(after.shadowInstances, 1) << "casters are culled to the shadow distance";
+}
+
+TEST_F(SceneRenderTest, EmissionShowsWithoutLight) {
+    box_->GetComponent<MeshRenderer>()->SetSharedMaterial(
+        Material::Create(Vector4(0, 0, 0, 1), Vector3(0.1f, 0.9f, 0.1f)));
+    Light::main()->SetEnabled(false);
+    const PngFile::Image image = Shoot();
+    const Rgb top = PixelAt(image, Vector3(0.0f, 2.0f, 0.0f));
+    EXPECT_NEAR(top.g, 230, 6) << "a black box glowing green";
+    EXPECT_NEAR(top.r, 26, 6);
+    const Rgb ground = PixelAt(image, kLitGround);
+    const Vector3 ambient = RenderSettings::Current().ambientColor() * 150.0f;
+    EXPECT_NEAR(ground.r, ambient.r, 6) << "no light: the grey ground gets the ambient light only";
 }
 
 struct Variant {

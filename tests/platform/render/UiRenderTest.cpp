@@ -119,13 +119,23 @@ TEST_F(UiRenderTest, LabelsDrawTextAndInlineSprites) {
     UiFactory::Place(coins, {0, 0}, {0, 0}, {0, 0}, {300, 700}, {300, 300});
     const PngFile::Image image = Shoot();
     int yellow = 0, black = 0;
+    Vector2 lo(1e9f), hi(-1e9f);
     for (int y = 300; y < 600; y += 3)  // the panel, in reference pixels
         for (int x = 300; x < 1500; x += 3) {
             const Vector3 p = At(image, static_cast<float>(x), static_cast<float>(y));
-            if (p[0] > 200 && p[1] > 200 && p[2] < 60) ++yellow;
+            if (p[0] > 200 && p[1] > 200 && p[2] < 60) {
+                ++yellow;
+                lo = glm::min(lo, Vector2(x, y));
+                hi = glm::max(hi, Vector2(x, y));
+            }
             if (p[0] < 20 && p[1] < 20 && p[2] < 20) ++black;
         }
     EXPECT_GT(yellow, 800) << "the letters";
+    // Letter shapes, not filled boxes: an H leaves gaps, and four of them sit in the middle.
+    const float box = (hi.x - lo.x + 3) * (hi.y - lo.y + 3) / 9.0f;
+    EXPECT_LT(static_cast<float>(yellow), box * 0.75f);
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 900.0f, 30.0f);
+    EXPECT_GT(hi.x - lo.x, 250.0f);
     EXPECT_GT(black, 10000) << "the panel around them";
     const Vector3 coin = At(image, 450 - 50, 850);
     EXPECT_GT(coin.r, 200);

@@ -117,7 +117,7 @@ void SceneRenderer::DrawGroups(bool shadowPass) {
                                 reinterpret_cast<const void*>(sub.indexStart * sizeof(uint32_t)),
                                 static_cast<GLsizei>(list.size()));
         ++(shadowPass ? stats_.shadowDraws : stats_.drawCalls);
-        if (!shadowPass) stats_.instances += static_cast<int>(list.size());
+        (shadowPass ? stats_.shadowInstances : stats_.instances) += static_cast<int>(list.size());
     }
 }
 
@@ -245,23 +245,26 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     glDisable(GL_DEPTH_TEST);
 
     if (!direct) {
-        const RenderTarget* source = &sceneTarget_;
-        // A multisampled buffer is resolved at its own size first (a scaled blit straight out of
-        // one is invalid), into a texture the upscale can sample.
-        if (samples > 1) {
-            if (!resolveTarget_.Ensure(sw, sh, 1, false)) return;
+        const bool sameSize = sw == width && sh == height;
+        if (sameSize) {
+            // Unscaled (multisampled, or the driver's choice): one blit resolves and copies.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget_.fbo());
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            source = &resolveTarget_;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, width, height);
-        if (sw == width && sh == height) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         } else {
-            // Drawn as a textured triangle: on llvmpipe this is cheaper than a scaled blit.
+            const RenderTarget* source = &sceneTarget_;
+            // A multisampled buffer is resolved at its own size first (a scaled blit straight out
+            // of one is invalid), into a texture the upscale can sample.
+            if (samples > 1) {
+                if (!resolveTarget_.Ensure(sw, sh, 1, false)) return;
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo());
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget_.fbo());
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                source = &resolveTarget_;
+            }
+            // Drawn as a textured triangle rather than a scaled blit.
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glViewport(0, 0, width, height);
             upscale_.Use();
             upscale_.Set("uScene", 0);
             glActiveTexture(GL_TEXTURE0);

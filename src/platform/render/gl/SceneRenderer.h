@@ -22,7 +22,8 @@ class SceneRenderer {
 public:
     struct Stats {
         int drawCalls = 0;
-        int instances = 0;
+        int instances = 0;        // moving meshes drawn in the view
+        int shadowInstances = 0;  // moving meshes drawn into the shadow map
         int staticChunks = 0;
         int shadowDraws = 0;
         bool shadows = false;

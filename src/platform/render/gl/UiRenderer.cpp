@@ -130,14 +130,17 @@ void UiRenderer::PackSprites() {
             std::copy_n(pic->rgba.begin() + static_cast<ptrdiff_t>(row) * pic->width * 4, pic->width * 4,
                         pixels.begin() + (static_cast<ptrdiff_t>(py + row) * side + px) * 4);
         const float s = static_cast<float>(side);
+        bool opaque = true;
+        for (size_t k = 3; k < pic->rgba.size() && opaque; k += 4) opaque = pic->rgba[k] == 255;
         regions_[name] = {static_cast<float>(px) / s, static_cast<float>(py) / s,
-                          static_cast<float>(px + pic->width) / s, static_cast<float>(py + pic->height) / s};
+                          static_cast<float>(px + pic->width) / s, static_cast<float>(py + pic->height) / s,
+                          opaque};
     }
     if (auto it = regions_.find("white"); it != regions_.end()) {
         // Sample the middle of the white picture, away from its edges.
         const SpriteRegion& r = it->second;
         const float cu = (r.u0 + r.u1) * 0.5f, cv = (r.v0 + r.v1) * 0.5f;
-        white_ = {cu, cv, cu, cv};
+        white_ = {cu, cv, cu, cv, true};
     }
     if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
@@ -171,13 +174,15 @@ GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
 }
 
 void UiRenderer::Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& c,
-                      bool clipped, const UiRect& clip, float skew) {
+                      bool clipped, const UiRect& clip, float skew, bool opaque) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || c.a <= 0.0f) return;
-    // A batch holds the sprites and at most one font atlas, under one clip rectangle.
+    // A batch holds the sprites and at most one font atlas, under one clip rectangle and one
+    // blend state.
+    const bool blend = !opaque || c.a < 1.0f || font != 0;
     const bool fits = !batches_.empty() && batches_.back().clipped == clipped &&
-                      (!clipped || batches_.back().clip == clip) &&
+                      batches_.back().blend == blend && (!clipped || batches_.back().clip == clip) &&
                       (font == 0 || batches_.back().font == 0 || batches_.back().font == font);
-    if (!fits) batches_.push_back({0, clipped, clip, vertices_.size(), 0});
+    if (!fits) batches_.push_back({0, blend, clipped, clip, vertices_.size(), 0});
     if (font) batches_.back().font = font;
     const float page = font ? 1.0f : 0.0f;
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
@@ -223,11 +228,11 @@ void UiRenderer::Render(int width, int height) {
                     EngineLog::Write(LogSeverity::Warning,
                                      "No sprite \"" + image.sprite() + "\": drawn as its colour");
                 }
-                Quad(0, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped, clip);
+                Quad(0, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped, clip, 0.0f, true);
             } else {
                 const SpriteRegion& r = region->second;
                 Quad(0, rect, r.u0 + (r.u1 - r.u0) * u0, r.v0, r.u0 + (r.u1 - r.u0) * u1, r.v1, color,
-                     e.clipped, clip);
+                     e.clipped, clip, 0.0f, r.opaque);
             }
         } else if (item.label) {
             const Label& label = *item.label;
@@ -262,7 +267,6 @@ void UiRenderer::Render(int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
@@ -278,6 +282,10 @@ void UiRenderer::Render(int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        if (b.blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, b.font ? b.font : spriteTexture_);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));

@@ -40,18 +40,20 @@ private:
     };
     struct Batch {
         GLuint font;  // 0 until a glyph joins the batch
+        bool blend;   // false for a run of opaque quads: no read-back of what lies under them
         bool clipped;
         UiRect clip;
         size_t first, count;
     };
     struct SpriteRegion {
         float u0, v0, u1, v1;
+        bool opaque = false;  // every texel has full alpha
     };
     void PackSprites();
     GLuint FontTexture(const class FontAtlas* atlas);
     // `font` is the glyph's atlas texture, or 0 for a sprite (or plain colour) quad.
     void Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& color,
-              bool clipped, const UiRect& clip, float skew = 0.0f);
+              bool clipped, const UiRect& clip, float skew = 0.0f, bool opaque = false);
 
     ShaderProgram program_;
     GLuint vao_ = 0, vbo_ = 0;
