@@ -1,6 +1,7 @@
 #include "world/GameManager.h"
 
 #include "core/ApplicationManager.h"
+#include "core/Log.h"
 #include "core/events/GameEvents.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
@@ -20,6 +21,13 @@ void GameManager::OnDisable() {
     if (GameEvents::current) GameEvents::current->OnTripFinish.Unsubscribe(this, &GameManager::FinishTrip);
 }
 
+PointController* GameManager::PointOf(const std::string& key) {
+    auto it = _points.find(key);
+    if (it != _points.end() && it->second) return it->second;
+    Tarnwick::Log::Error("The world has no point \"" + key + "\"");
+    return nullptr;
+}
+
 void GameManager::Start() {
     SpawnPlayer();
     SpawnTraier();
@@ -28,23 +36,33 @@ void GameManager::Start() {
 
 void GameManager::SpawnPlayer() {
     const std::string key = PlayerData::general.SelectedVehicle();
-    const Transform* at = _points.at(PlayerData::general.CurrentPosition())->vehicleSpawnPoint;
+    PointController* point = SpawnPoint();
+    if (!point) return;
+    const Transform* at = point->vehicleSpawnPoint;
     GameObject* truck = Resources::Instantiate(kVehicleTemplates + key, at->position(), at->rotation());
-    if (GameEvents::current) GameEvents::current->VehicleSpawned(truck);
+    if (truck && GameEvents::current) GameEvents::current->VehicleSpawned(truck);
 }
 
 void GameManager::SpawnTraier() {
     const std::string key = PlayerData::general.SelectedTrailer();
     if (key == "none") return;
-    const Transform* at = _points.at(PlayerData::general.CurrentPosition())->trailerSpawnPoint;
+    PointController* point = SpawnPoint();
+    if (!point) return;
+    const Transform* at = point->trailerSpawnPoint;
     GameObject* trailer = Resources::Instantiate(kTrailerTemplates + key, at->position(), at->rotation());
-    if (GameEvents::current) GameEvents::current->TrailerSpawned(trailer);
+    if (trailer && GameEvents::current) GameEvents::current->TrailerSpawned(trailer);
+}
+
+// A saved position the world does not know (a renamed building, a damaged save) would otherwise
+// leave the player with no truck at all: start such a trip at the garage instead.
+PointController* GameManager::SpawnPoint() {
+    if (PointController* point = PointOf(PlayerData::general.CurrentPosition())) return point;
+    return PointOf("garage");
 }
 
 void GameManager::SetupDestination() {
-    if (GameEvents::current)
-        GameEvents::current->NavigationDestinationChanged(
-            _points.at(PlayerData::general.CurrentDestination()));
+    PointController* destination = PointOf(PlayerData::general.CurrentDestination());
+    if (destination && GameEvents::current) GameEvents::current->NavigationDestinationChanged(destination);
 }
 
 void GameManager::FinishTrip(std::string destination) {

@@ -30,6 +30,9 @@ protected:
     void Start() override;
 
 private:
+    // The point of a key, or null with an error logged.
+    static PointController* PointOf(const std::string& key);
+    PointController* SpawnPoint();
     void SpawnPlayer();
     void SpawnTraier();
     void SetupDestination();
