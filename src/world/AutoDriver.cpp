@@ -130,7 +130,9 @@ float AutoDriver::SpeedLimitAt(float s) const {
         const float ahead = along_[i] - s;
         if (ahead < -kCornerTangent) continue;  // well behind us
         // Through the corner's arc the corner speed holds; before it, a braking curve leads down.
-        const float d = std::max(0.0f, ahead - kCornerTangent);
+        // The destination's volume begins before the path's end (at its centre): arrive there.
+        const float lead = i + 1 == path_.size() ? arrivalLead : kCornerTangent;
+        const float d = std::max(0.0f, ahead - lead);
         limit = std::min(limit, std::sqrt(cornerLimit_[i] * cornerLimit_[i] + 2.0f * braking * d));
     }
     return limit;
@@ -169,17 +171,18 @@ void AutoDriver::LateUpdate() {
     const float steerAngle = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / lookAhead));
     input.SetSteering(std::clamp(steerAngle / vehicle_->steering().maxAngle, -1.0f, 1.0f));
 
-    // Past the end of the path (the volume is a few metres further than expected): creep on.
-    targetSpeed_ = s >= along_.back() ? arrivalSpeed : SpeedLimitAt(s);
+    // Near the end of the path (the volume may be a few metres further than expected): creep on.
+    targetSpeed_ = s >= along_.back() - arrivalLead ? arrivalSpeed : SpeedLimitAt(s);
     const float error = targetSpeed_ - speed;
     if (error >= 0.0f) {
         input.SetBrakes(0.0f);
         input.SetThrottle(std::clamp(0.15f + error * 0.4f, 0.0f, 1.0f));
-    } else if (error > -0.4f) {
+    } else if (error > -0.2f) {
         input.SetBrakes(0.0f);
         input.SetThrottle(0.0f);
     } else {
+        // Brakes are weak on an unupgraded truck: press firmly as soon as it runs too fast.
         input.SetThrottle(0.0f);
-        input.SetBrakes(std::clamp(-error * 0.35f, 0.05f, 1.0f));
+        input.SetBrakes(std::clamp(-error * 0.8f, 0.1f, 1.0f));
     }
 }

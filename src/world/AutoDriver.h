@@ -28,6 +28,7 @@ public:
     float lateralAcceleration = 1.6f;  // m/s² allowed through corners
     float braking = 1.1f;              // m/s² planned deceleration
     float arrivalSpeed = 3.0f;         // m/s when reaching the destination's volume
+    float arrivalLead = 10.0f;         // metres before the path's end where the arrival speed is reached
     float laneOffset = 2.25f;          // metres right of the centre line
 
     bool driving() const { return driving_; }

@@ -33,6 +33,8 @@ protected:
         float measured = 0.0f;
         float maxSpeed = 0.0f;
         int onBedAtEnd = -1;
+        float maxCornerSpeed = 0.0f;  // fastest within 8 m of a bend of the planned path
+        float lastSpeed = 0.0f;       // at the frame the trip ended
     };
     Drive DriveToTheEnd(double limitSeconds = 240.0) {
         Drive d;
@@ -48,6 +50,13 @@ protected:
                 last = p;
                 have = true;
                 d.maxSpeed = std::max(d.maxSpeed, v->speed());
+                d.lastSpeed = v->speed();
+                if (const AutoDriver* driver = SceneManager::FindObjectOfType<AutoDriver>()) {
+                    const auto& path = driver->path();
+                    for (size_t i = 1; i + 1 < path.size(); ++i)
+                        if (std::hypot(p.x - path[i].x, p.z - path[i].z) < 8.0f)
+                            d.maxCornerSpeed = std::max(d.maxCornerSpeed, v->speed());
+                }
             }
             if (TrailerController* t = Trailers()) d.onBedAtEnd = t->GetCargoAmount();
         }
@@ -78,9 +87,15 @@ TEST_F(TripTest, TheAutodriveTakesTheTruckFromTheGarageIntoTheForestsVolume) {
     EXPECT_NEAR(odometer, d.measured, d.measured * 0.02f);
     EXPECT_GT(d.measured, 350.0f);
     EXPECT_LT(d.measured, 460.0f);
+    // Fast on the straights, slow through the bends, gentle into the forest's volume.
+    EXPECT_GT(d.maxSpeed, 10.0f);
+    EXPECT_GT(d.maxCornerSpeed, 1.0f);
+    EXPECT_LT(d.maxCornerSpeed, 7.0f);
+    EXPECT_LT(d.lastSpeed, 4.5f);
     std::printf(
-        "trip garage -> forest: %.1f m driven in %.1f s of game time, odometer +%d m, top speed %.1f m/s\n",
-        d.measured, d.seconds, static_cast<int>(odometer), d.maxSpeed);
+        "trip garage -> forest: %.1f m driven in %.1f s of game time, odometer +%d m, top speed %.1f m/s, "
+        "%.1f m/s at most in bends, %.1f m/s on arrival\n",
+        d.measured, d.seconds, static_cast<int>(odometer), d.maxSpeed, d.maxCornerSpeed, d.lastSpeed);
 
     // The trip ends in the map.
     ASSERT_TRUE(StepUntil([this] { return ActiveScene() == "Map"; }, 1200));
@@ -127,7 +142,8 @@ TEST_P(LoadedTripTest, LogsStayAboardThroughTheTripAndComeBackAtTheirSavedPoses)
     AutoDriver::enabledForWorld = false;
     PlayerData::general.SetCurrentDestination("sawmill");
     SceneManager::LoadScene("World");
-    // Checked in the frame the set is spawned, before a physics step has moved anything.
+    // Checked in the frame the set is spawned: at most one physics step (a fall of well under a
+    // millimetre) can have moved anything.
     ASSERT_TRUE(StepUntil([this] { return Trailers() != nullptr; }, 5));
     CargoController* bed = Trailers()->CargoControllers().at(0);
     std::vector<GameObject*> units;
@@ -137,7 +153,7 @@ TEST_P(LoadedTripTest, LogsStayAboardThroughTheTripAndComeBackAtTheirSavedPoses)
     for (size_t i = 0; i < units.size(); ++i) {
         EXPECT_EQ(units[i]->name(), "Logs");
         const Vector3 p = units[i]->transform().localPosition();
-        EXPECT_NEAR(glm::length(p - read.records[i].position), 0.0f, 1e-5f) << i;
+        EXPECT_LT(glm::length(p - read.records[i].position), 1e-3f) << i;
     }
     // They settle on the bed and join its list.
     ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 5; }, 120));
