@@ -24,6 +24,7 @@ struct TripLog {
     static inline std::vector<std::string> events;
     static inline std::vector<int> attachStepsAtReady;
     static inline std::vector<float> odometerAtFinish;
+    static inline std::vector<int> cargoAtFinish;  // units on the trailer set, -1 without one
     static inline Ref<GameObject> truck;
     static inline Ref<GameObject> trailer;
 
@@ -43,6 +44,8 @@ struct TripLog {
     static void Finished(const std::string& key) {
         events.push_back("TripFinish:" + key);
         odometerAtFinish.push_back(Player() ? Player()->Odometer() : -1.0f);
+        auto* set = trailer ? trailer->GetComponent<TrailerController>() : nullptr;
+        cargoAtFinish.push_back(set ? set->GetCargoAmount() : -1);
     }
     static int Count(const std::string& e) {
         int n = 0;
@@ -53,6 +56,7 @@ struct TripLog {
         events.clear();
         attachStepsAtReady.clear();
         odometerAtFinish.clear();
+        cargoAtFinish.clear();
         truck = nullptr;
         trailer = nullptr;
     }
