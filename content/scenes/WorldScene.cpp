@@ -1,11 +1,10 @@
-#include <map>
-#include <memory>
 #include <string>
 
 #include "content/scenes/Scenes.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/Templates.h"
 #include "content/world/WorldLayout.h"
+#include "content/world/WorldLayoutStore.h"
 #include "core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -21,24 +20,6 @@
 #include "world/PointController.h"
 
 namespace {
-
-// The layout is read once per data folder and kept for the run: the autodrive plans on its
-// road graph while the scene lives.
-const WorldLayout* LayoutFor(const std::string& dataDir) {
-    static std::map<std::string, std::unique_ptr<WorldLayout>> cache;
-    auto& slot = cache[dataDir];
-    if (!slot) {
-        std::string error;
-        auto layout = WorldLayout::Load(dataDir + "/world.json", &error);
-        if (!layout) {
-            Tarnwick::Log::Error(error);
-            cache.erase(dataDir);
-            return nullptr;
-        }
-        slot = std::make_unique<WorldLayout>(std::move(*layout));
-    }
-    return slot.get();
-}
 
 MaterialPtr FromHex(const std::string& hex) {
     unsigned rgb = 0x9aa5b1;
@@ -155,6 +136,10 @@ void RegisterWorldScene(const ContentOptions& options) {
     VehicleTemplates::RegisterAll();
     const std::string dataDir = options.dataDir;
     SceneManager::Register("World", [dataDir](Scene&) {
-        if (const WorldLayout* layout = LayoutFor(dataDir)) BuildWorld(*layout);
+        std::string error;
+        if (const WorldLayout* layout = WorldLayoutStore::Get(dataDir, &error))
+            BuildWorld(*layout);
+        else
+            Tarnwick::Log::Error(error);
     });
 }
