@@ -9,8 +9,8 @@ struct ContentOptions {
 
 inline constexpr const char* kStartupSceneName = "Startup";
 
-// Reads and checks the data files the game cannot start without (the catalog, the world layout). Call it before
-// the save is opened; on failure `error` names the file, the entry and the field.
+// Reads and checks the data files the game cannot start without (the catalog, the world layout).
+// Call it before the save is opened; on failure `error` names the file, the entry and the field.
 bool LoadGameContent(const std::string& dataDir, std::string* error);
 
 // Registers every scene ("Startup", "Loading", "Garage", "Map", "World", "Location") and every
