@@ -3,6 +3,7 @@
 #include "content/scenes/GarageScene.h"
 #include "core/events/SettingsEvents.h"
 #include "economy/GameData.h"
+#include "platform/runtime/Time.h"
 
 namespace {
 
@@ -177,6 +178,29 @@ TEST_F(GarageSceneTest, EachTruckShowsItsOwnStoredTrailerModelBehindIt) {
               GarageTrailerOffset("tethys"));
     Play("tap ChangeSection\n");
     EXPECT_EQ(VehicleManager::CurrentTrailerKey(), "trailer_dump_hitch_double");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageSceneTest, PauseAndSettingsOpenOverTheScreenAndCloseAgain) {
+    OpenGarage();
+    Play("tap Open:GamePausePopup\n");
+    EXPECT_TRUE(Shown("GamePausePopup"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    InputScriptRunner covered = InputScriptRunner::FromText("tap purchaseButton\n");
+    covered.Step();
+    EXPECT_TRUE(covered.failed());  // the popup's dim layer takes the tap
+    Play("tap GamePausePopup/Close\n");
+    EXPECT_FALSE(Shown("GamePausePopup"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    Play("tap Open:SettingsUI\n");
+    EXPECT_TRUE(Shown("SettingsUI"));
+    Play("tap SettingsUI/Close\n");
+    EXPECT_FALSE(Shown("SettingsUI"));
+    EXPECT_EQ(PlayerData::general.Coins(), 1200);
 }
 
 }  // namespace
