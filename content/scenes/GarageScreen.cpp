@@ -8,6 +8,7 @@
 #include "garage/GarageBottomView.h"
 #include "garage/GarageTruckFigures.h"
 #include "garage/GarageUI.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -23,6 +24,15 @@ constexpr Color kDim = Color::Rgba32(0, 0, 0, 150);
 constexpr Color kGreen = Color::Rgba32(46, 160, 67);
 constexpr Color kOrange = Color::Rgba32(230, 126, 34);
 constexpr Color kGray = Color::Rgba32(90, 98, 110);
+
+// A flat-coloured picture, large enough that filtering at its edges samples only itself.
+SpriteLibrary::Picture SolidPicture(int r, int g, int b) {
+    SpriteLibrary::Picture picture{32, 32, {}};
+    for (int i = 0; i < 32 * 32; ++i)
+        picture.rgba.insert(picture.rgba.end(),
+                            {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255});
+    return picture;
+}
 
 Label* Caption(Button* button) {
     return button->gameObject()->GetComponentInChildren<Label>(true);
@@ -104,7 +114,7 @@ GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::stri
     auto section = [&](const std::string& name) {
         RectTransform* rt = UiFactory::Object(barObject, name);
         UiFactory::Place(rt, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-360, -40});
-        rt->gameObject()->AddComponent<RowLayout>()->spacing = 16.0f;
+        rt->gameObject()->AddComponent<RowLayout>()->spacing = 12.0f;
         return rt->gameObject();
     };
     view->_vehicleSection = section("vehicleSection");
@@ -119,7 +129,7 @@ GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::stri
     for (const std::string& key : trailerKeys) {
         Button* b = TextButton(view->_trailerSection, key, GarageItemCaption(key), 26, Color::White(),
                                kGrayButtonSprite);
-        b->GetComponent<RectTransform>()->SetSizeDelta({136, 170});
+        b->GetComponent<RectTransform>()->SetSizeDelta({140, 170});
         b->onClick.AddListener(view, [view, key] { view->SelectTrailer(key); });
         view->_trailerButtons.push_back(b->GetComponent<Image>());
     }
@@ -174,7 +184,8 @@ GarageUI* BuildUpperPart(GameObject* canvas) {
     ui->grayButtonImage = kGrayButtonSprite;
 
     RectTransform* part = UiFactory::Object(holder->gameObject(), "upperCenterPart");
-    UiFactory::Place(part, {1, 1}, {1, 1}, {1, 1}, {-40, -170}, {560, 640});
+    // Between the top bar and the action button above the bottom bar's right end.
+    UiFactory::Place(part, {1, 1}, {1, 1}, {1, 1}, {-40, -150}, {540, 550});
     ui->upperCenterPart = part->gameObject();
 
     const std::vector<std::string> tabs = {"Upgrades", "Truck"};
@@ -182,7 +193,7 @@ GarageUI* BuildUpperPart(GameObject* canvas) {
         const int index = static_cast<int>(i);
         Button* tab = TextButton(part->gameObject(), "ChangeUpperPanel:" + std::to_string(i), tabs[i], 40,
                                  Color::White(), kBlueButtonSprite);
-        UiFactory::Place(tab, {0, 1}, {0, 1}, {static_cast<float>(i) * 285.0f, 0}, {275, 90});
+        UiFactory::Place(tab, {0, 1}, {0, 1}, {static_cast<float>(i) * 275.0f, 0}, {265, 90});
         tab->onClick.AddListener(ui, [ui, index] { ui->ChangeUpperPanel(index); });
         Image* panel = UiFactory::Image(part->gameObject(), tabs[i] + "Panel", {}, kPanel);
         UiFactory::Place(panel, {0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -100});
@@ -191,22 +202,22 @@ GarageUI* BuildUpperPart(GameObject* canvas) {
 
     // One row per upgrade: its name, "level / 10", and a button that shows the price.
     GameObject* upgrades = ui->upperParts[0].panel;
-    float y = -20.0f;
+    float y = -15.0f;
     for (const auto& member : EnumMembers<UpgradeType>::list) {
         const std::string name(member.name);
         RectTransform* row = UiFactory::Object(upgrades, name);
-        UiFactory::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-40, 120});
+        UiFactory::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-40, 100});
         Label* title = UiFactory::Label(row->gameObject(), "Title", name, 40);
-        UiFactory::Place(title, {0, 1}, {0, 1}, {20, 0}, {220, 60});
+        UiFactory::Place(title, {0, 1}, {0, 1}, {20, 0}, {240, 52});
         title->SetAlignment(Label::Alignment::Left);
         Label* level = UiFactory::Label(row->gameObject(), "levelText", "0 / 10", 34);
-        UiFactory::Place(level, {0, 0}, {0, 0}, {20, 0}, {220, 60});
+        UiFactory::Place(level, {0, 0}, {0, 0}, {20, 0}, {240, 48});
         level->SetAlignment(Label::Alignment::Left);
         Button* buy = TextButton(row->gameObject(), "UpgradeVehicle:" + name, "500 <sprite=0>", 40, kOrange);
-        UiFactory::Place(buy, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {250, 100});
+        UiFactory::Place(buy, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {230, 84});
         buy->onClick.AddListener(ui, [ui, name] { ui->UpgradeVehicle(name); });
         ui->upgradeElements.push_back(UpgradeElement{member.value, level, Caption(buy)});
-        y -= 130.0f;
+        y -= 105.0f;
     }
 
     GameObject* truck = ui->upperParts[1].panel;
@@ -241,6 +252,12 @@ std::string GarageItemCaption(const std::string& key) {
 
 GarageScreen BuildGarageScreen(const std::vector<std::string>& vehicleKeys,
                                const std::vector<std::string>& trailerKeys) {
+    // The item and tab looks are flat colours.
+    SpriteLibrary& sprites = SpriteLibrary::Current();
+    for (auto [name, r, g, b] :
+         {std::tuple{kOrangeButtonSprite, 230, 126, 34}, std::tuple{kGrayButtonSprite, 70, 76, 86},
+          std::tuple{kBlueButtonSprite, 41, 98, 170}})
+        if (!sprites.Find(name)) sprites.Register(name, SolidPicture(r, g, b));
     GameObject* canvas = UiFactory::Canvas("GarageCanvas", 0);
     GameObject* popups = UiFactory::Canvas("GaragePopupCanvas", 5);
     GarageScreen screen;
