@@ -3,6 +3,7 @@
 #include "content/scenes/GarageScene.h"
 #include "core/events/SettingsEvents.h"
 #include "economy/GameData.h"
+#include "garage/GarageUI.h"
 #include "platform/runtime/Time.h"
 
 namespace {
@@ -37,6 +38,45 @@ TEST_F(GarageSceneTest, TheGuidedPathBuysTruckAndTrailerUpgradesAndLeavesForTheM
     EXPECT_EQ(ApplicationManager::nextSceneName, "Map");
     EXPECT_TRUE(ApplicationManager::showAdWhileLoading);
     EXPECT_TRUE(StepUntil([&] { return ActiveScene() == "Map"; }, 1200));
+
+    // Back in the garage: the roster is rebuilt over the new models, the stored choice is shown,
+    // and Enter plays exactly once (the first visit's key bindings went with it).
+    ApplicationManager::LoadScene("Garage", false);
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Garage"; }, 1200));
+    Step(2);
+    EXPECT_EQ(VehicleManager::CurrentTrailerKey(), "trailer_timber_hitch_single");
+    EXPECT_TRUE(GameObject::Find("Trailers")->FindChild("trailer_timber_hitch_single")->activeSelf());
+    EXPECT_TRUE(Shown("playButton"));
+    const size_t plays = CountLogged("Handle event OnClickPlayButton");
+    Play("key Return\n");
+    EXPECT_EQ(CountLogged("Handle event OnClickPlayButton"), plays + 1);
+}
+
+TEST_F(GarageSceneTest, PurchasePricesReadWithGroupSeparatorsAndTheCoinIcon) {
+    OpenGarage();
+    const std::vector<std::pair<std::string, std::string>> prices = {{"mimas", "700 <sprite=0>"},
+                                                                     {"tethys", "3,000 <sprite=0>"},
+                                                                     {"rhea", "8,000 <sprite=0>"},
+                                                                     {"titan", "16,000 <sprite=0>"}};
+    for (const auto& [truck, text] : prices) {
+        Play("tap " + truck + "\n");
+        EXPECT_EQ(Text("purchaseButton"), text) << truck;
+        EXPECT_FALSE(Shown("playButton"));
+    }
+}
+
+TEST_F(GarageSceneTest, AnUpgradeButtonNamesItsTypeInAnyCaseAndAnUnknownOneDoesNothing) {
+    VehicleData("mimas").SetIsPurchased(true);
+    OpenGarage();
+    auto* ui = GameObject::Find("GarageUI")->GetComponent<GarageUI>();
+    ui->UpgradeVehicle("bRaKeS");
+    EXPECT_EQ(PlayerData::vehicles["mimas"].BrakesLevel(), 1);
+    EXPECT_EQ(PlayerData::general.Coins(), 700);
+    EXPECT_EQ(Text("Brakes/levelText"), "1 / 10");
+    EXPECT_EQ(Text("UpgradeVehicle:Brakes"), "1000 <sprite=0>");  // no group separator here
+    ui->UpgradeVehicle("Turbo");
+    EXPECT_TRUE(Logged("[GarageUI/UpgradeVehicle]: There is no upgrade \"Turbo\""));
+    EXPECT_EQ(CountLogged("Handle event OnVehicleUpgradeBegin"), 1u);
 }
 
 TEST_F(GarageSceneTest, WithTheDefaultCoinsTheUpgradeIsRefusedAndNothingIsSpent) {
