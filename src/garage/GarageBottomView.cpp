@@ -11,6 +11,12 @@
 #include "save/PlayerData.h"
 
 namespace {
+// Requests go nowhere in a garage loaded without the application object (tools, renderer tests).
+template <class F>
+void Raise(F&& raise) {
+    if (GarageEvents* events = GarageEvents::current) raise(*events);
+}
+
 void SetActive(GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -18,6 +24,7 @@ void SetActive(GameObject* object, bool active) {
 
 void GarageBottomView::OnEnable() {
     GarageEvents* garage = GarageEvents::current;
+    if (!garage) return;  // loaded without the application object: nothing to hear
     garage->OnVehicleChanged.Subscribe(this, &GarageBottomView::UpdateUI);
     garage->OnTrailerChanged.Subscribe(this, &GarageBottomView::UpdateUI);
     garage->OnVehiclePurchaseComplete.Subscribe(this, &GarageBottomView::UpdateUI);
@@ -27,6 +34,7 @@ void GarageBottomView::OnEnable() {
 
 void GarageBottomView::OnDisable() {
     GarageEvents* garage = GarageEvents::current;
+    if (!garage) return;  // loaded without the application object: nothing to hear
     garage->OnVehicleChanged.Unsubscribe(this, &GarageBottomView::UpdateUI);
     garage->OnTrailerChanged.Unsubscribe(this, &GarageBottomView::UpdateUI);
     garage->OnVehiclePurchaseComplete.Unsubscribe(this, &GarageBottomView::UpdateUI);
@@ -36,24 +44,24 @@ void GarageBottomView::OnDisable() {
 
 void GarageBottomView::Next() {
     if (_isVehicleSectionEnabled)
-        GarageEvents::current->VehicleNext();
+        Raise([&](GarageEvents& e) { e.VehicleNext(); });
     else
-        GarageEvents::current->TrailerNext();
+        Raise([&](GarageEvents& e) { e.TrailerNext(); });
 }
 
 void GarageBottomView::Previous() {
     if (_isVehicleSectionEnabled)
-        GarageEvents::current->VehiclePrevious();
+        Raise([&](GarageEvents& e) { e.VehiclePrevious(); });
     else
-        GarageEvents::current->TrailerPrevious();
+        Raise([&](GarageEvents& e) { e.TrailerPrevious(); });
 }
 
 void GarageBottomView::SelectVehicle(const std::string& key) {
-    GarageEvents::current->VehicleSelect(key);
+    Raise([&](GarageEvents& e) { e.VehicleSelect(key); });
 }
 
 void GarageBottomView::SelectTrailer(const std::string& key) {
-    GarageEvents::current->TrailerSelect(key);
+    Raise([&](GarageEvents& e) { e.TrailerSelect(key); });
 }
 
 void GarageBottomView::ChangeSection() {
@@ -64,18 +72,18 @@ void GarageBottomView::ChangeSection() {
     SelectVehicle(PlayerData::general.SelectedVehicle());
     SelectTrailer(PlayerData::general.SelectedTrailer());
     ForceUpdate();
-    GarageEvents::current->BottomSectionChanged(_isVehicleSectionEnabled);
+    Raise([&](GarageEvents& e) { e.BottomSectionChanged(_isVehicleSectionEnabled); });
 }
 
 void GarageBottomView::Purchase() {
     if (_isVehicleSectionEnabled)
-        GarageEvents::current->VehiclePurchaseBegin(std::string());
+        Raise([&](GarageEvents& e) { e.VehiclePurchaseBegin(std::string()); });
     else
-        GarageEvents::current->TrailerPurchaseBegin(std::string());
+        Raise([&](GarageEvents& e) { e.TrailerPurchaseBegin(std::string()); });
 }
 
 void GarageBottomView::Play() {
-    GarageEvents::current->ClickPlayButton();
+    Raise([&](GarageEvents& e) { e.ClickPlayButton(); });
     ApplicationManager::LoadScene("Map", true);
 }
 

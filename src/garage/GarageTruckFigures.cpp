@@ -33,6 +33,7 @@ std::string GarageTruckFigures::FiguresText() {
 
 void GarageTruckFigures::OnEnable() {
     GarageEvents* garage = GarageEvents::current;
+    if (!garage) return;  // loaded without the application object: nothing to hear
     garage->OnVehicleChanged.Subscribe(this, &GarageTruckFigures::UpdateFigures);
     garage->OnVehiclePurchaseComplete.Subscribe(this, &GarageTruckFigures::UpdateFigures);
     garage->OnVehicleUpgradeComplete.Subscribe(this, &GarageTruckFigures::UpdateFigures);
@@ -40,6 +41,7 @@ void GarageTruckFigures::OnEnable() {
 
 void GarageTruckFigures::OnDisable() {
     GarageEvents* garage = GarageEvents::current;
+    if (!garage) return;  // loaded without the application object: nothing to hear
     garage->OnVehicleChanged.Unsubscribe(this, &GarageTruckFigures::UpdateFigures);
     garage->OnVehiclePurchaseComplete.Unsubscribe(this, &GarageTruckFigures::UpdateFigures);
     garage->OnVehicleUpgradeComplete.Unsubscribe(this, &GarageTruckFigures::UpdateFigures);

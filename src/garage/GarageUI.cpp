@@ -17,18 +17,22 @@ constexpr float kMetresPerMile = 1609.344f;  // the international mile
 
 void GarageUI::OnEnable() {
     GarageEvents* garage = GarageEvents::current;
+    if (!garage) return;  // loaded without the application object: nothing to hear
     garage->OnVehicleChanged.Subscribe(this, &GarageUI::UpdateUI);
     garage->OnVehiclePurchaseComplete.Subscribe(this, &GarageUI::UpdateUI);
     garage->OnVehicleUpgradeComplete.Subscribe(this, &GarageUI::UpdateUI);
-    SettingsEvents::current->OnMeasureChanged.Subscribe(this, &GarageUI::UpdateOdometer);
+    if (SettingsEvents* settings = SettingsEvents::current)
+        settings->OnMeasureChanged.Subscribe(this, &GarageUI::UpdateOdometer);
 }
 
 void GarageUI::OnDisable() {
     GarageEvents* garage = GarageEvents::current;
+    if (!garage) return;  // loaded without the application object: nothing to hear
     garage->OnVehicleChanged.Unsubscribe(this, &GarageUI::UpdateUI);
     garage->OnVehiclePurchaseComplete.Unsubscribe(this, &GarageUI::UpdateUI);
     garage->OnVehicleUpgradeComplete.Unsubscribe(this, &GarageUI::UpdateUI);
-    SettingsEvents::current->OnMeasureChanged.Unsubscribe(this, &GarageUI::UpdateOdometer);
+    if (SettingsEvents* settings = SettingsEvents::current)
+        settings->OnMeasureChanged.Unsubscribe(this, &GarageUI::UpdateOdometer);
 }
 
 void GarageUI::UpdateUI(const std::string&) {
@@ -90,5 +94,6 @@ void GarageUI::UpgradeVehicle(const std::string& upgradeType) {
         Tarnwick::Log::Error("There is no upgrade \"" + upgradeType + "\"");
         return;
     }
-    GarageEvents::current->VehicleUpgradeBegin(PlayerData::general.SelectedVehicle(), *type);
+    if (GarageEvents* garage = GarageEvents::current)
+        garage->VehicleUpgradeBegin(PlayerData::general.SelectedVehicle(), *type);
 }

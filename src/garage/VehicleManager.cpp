@@ -20,6 +20,13 @@ const VehicleGameData* CurrentDesign() {
     return &GameData::vehicles.At(static_cast<size_t>(index)).second;
 }
 
+// A garage loaded without the application object (tools, renderer tests) has no channel: it shows
+// what it can and neither hears nor tells anything.
+template <class F>
+void Raise(F&& raise) {
+    if (GarageEvents* events = GarageEvents::current) raise(*events);
+}
+
 void SetModelActive(const Ref<GameObject>& model, bool active) {
     if (GameObject* object = model.get()) object->SetActive(active);
 }
@@ -81,6 +88,7 @@ void VehicleManager::Awake() {
 
 void VehicleManager::OnEnable() {
     GarageEvents* events = GarageEvents::current;
+    if (!events) return;
     events->OnVehicleNext.Subscribe(&VehicleManager::ChangeVehicleNext);
     events->OnVehiclePrevious.Subscribe(&VehicleManager::ChangeVehiclePrevious);
     events->OnVehicleSelect.Subscribe(&VehicleManager::ChangeVehicle);
@@ -94,6 +102,7 @@ void VehicleManager::OnEnable() {
 
 void VehicleManager::OnDisable() {
     GarageEvents* events = GarageEvents::current;
+    if (!events) return;
     events->OnVehicleNext.Unsubscribe(&VehicleManager::ChangeVehicleNext);
     events->OnVehiclePrevious.Unsubscribe(&VehicleManager::ChangeVehiclePrevious);
     events->OnVehicleSelect.Unsubscribe(&VehicleManager::ChangeVehicle);
@@ -143,7 +152,7 @@ void VehicleManager::ChangeVehicle(const std::string& key) {
         trailer = _availableTrailers.front();
     }
     ChangeTrailer(trailer);
-    GarageEvents::current->VehicleChanged(key);
+    Raise([&](GarageEvents& e) { e.VehicleChanged(key); });
 }
 
 void VehicleManager::ChangeTrailer(const std::string& key) {
@@ -169,7 +178,7 @@ void VehicleManager::ChangeTrailer(const std::string& key) {
     if (shown && vehicle)
         if (GameObject* model = shown->model.get())
             model->transform().SetPosition(Vector3(0.0f, 0.0f, vehicle->trailerOffset));
-    GarageEvents::current->TrailerChanged(key);
+    Raise([&](GarageEvents& e) { e.TrailerChanged(key); });
 }
 
 // The screen offers an arrow only where there is a neighbour; a request past either end of the
@@ -199,50 +208,50 @@ void VehicleManager::PurchaseVehicle(const std::string&) {
     if (key.empty()) return;
     // The money test comes first, so an owned truck asked for with too few coins reports money.
     if (PlayerData::general.Coins() < GetVehiclePurchasePrice()) {
-        GarageEvents::current->VehiclePurchaseFailed(ActionFailureReason::NotEnoughMoney);
+        Raise([&](GarageEvents& e) { e.VehiclePurchaseFailed(ActionFailureReason::NotEnoughMoney); });
         return;
     }
     if (IsVehiclePurchased()) {
-        GarageEvents::current->VehiclePurchaseFailed(ActionFailureReason::ItemAlreadyUnlocked);
+        Raise([&](GarageEvents& e) { e.VehiclePurchaseFailed(ActionFailureReason::ItemAlreadyUnlocked); });
         return;
     }
     PlayerData::general.DecreaseMoney(Currency::Coins, GetVehiclePurchasePrice());
     PlayerData::vehicles[key].UnlockVehicle();
-    GarageEvents::current->VehiclePurchaseComplete(key);
+    Raise([&](GarageEvents& e) { e.VehiclePurchaseComplete(key); });
 }
 
 void VehicleManager::PurchaseTrailer(const std::string&) {
     const std::string trailerKey = CurrentTrailerKey();
     if (trailerKey.empty()) return;
     if (PlayerData::general.Coins() < GetTrailerPurchasePrice()) {
-        GarageEvents::current->TrailerPurchaseFailed(ActionFailureReason::NotEnoughMoney);
+        Raise([&](GarageEvents& e) { e.TrailerPurchaseFailed(ActionFailureReason::NotEnoughMoney); });
         return;
     }
     if (IsTrailerPurchased()) {
-        GarageEvents::current->TrailerPurchaseFailed(ActionFailureReason::ItemAlreadyUnlocked);
+        Raise([&](GarageEvents& e) { e.TrailerPurchaseFailed(ActionFailureReason::ItemAlreadyUnlocked); });
         return;
     }
     PlayerData::general.DecreaseMoney(Currency::Coins, GetTrailerPurchasePrice());
     // The trailer belongs to the shown truck only; ChangeVehicle stored it as the selected one.
     PlayerData::vehicles[PlayerData::general.SelectedVehicle()].UnlockTrailer(trailerKey);
-    GarageEvents::current->TrailerPurchaseComplete(trailerKey);
+    Raise([&](GarageEvents& e) { e.TrailerPurchaseComplete(trailerKey); });
 }
 
 void VehicleManager::UpgradeVehicle(const std::string& key, UpgradeType upgradeType) {
     // Price and level are the shown truck's; the record written is the one named.
     const int price = GetUpgradePrice(upgradeType);
     if (PlayerData::general.Coins() < price) {
-        GarageEvents::current->VehicleUpgradeFailed(ActionFailureReason::NotEnoughMoney);
+        Raise([&](GarageEvents& e) { e.VehicleUpgradeFailed(ActionFailureReason::NotEnoughMoney); });
         return;
     }
     const int level = GetUpgradeLevel(upgradeType);
     if (level >= kMaxUpgradeLevel) {
-        GarageEvents::current->VehicleUpgradeFailed(ActionFailureReason::ItemAlreadyUnlocked);
+        Raise([&](GarageEvents& e) { e.VehicleUpgradeFailed(ActionFailureReason::ItemAlreadyUnlocked); });
         return;
     }
     PlayerData::general.DecreaseMoney(Currency::Coins, price);
     PlayerData::vehicles[key].SetUpgradeLevel(upgradeType, level + 1);
-    GarageEvents::current->VehicleUpgradeComplete(key);
+    Raise([&](GarageEvents& e) { e.VehicleUpgradeComplete(key); });
 }
 
 void VehicleManager::ResetForTests() {

@@ -1,6 +1,7 @@
 #include "garage/GarageSceneFixture.h"
 
 #include "content/scenes/GarageScene.h"
+#include "core/events/GarageEvents.h"
 #include "core/events/SettingsEvents.h"
 #include "economy/GameData.h"
 #include "garage/GarageUI.h"
@@ -240,6 +241,23 @@ TEST_F(GarageSceneTest, PauseAndSettingsOpenOverTheScreenAndCloseAgain) {
     EXPECT_TRUE(Shown("SettingsUI"));
     Play("tap SettingsUI/Close\n");
     EXPECT_FALSE(Shown("SettingsUI"));
+    EXPECT_EQ(PlayerData::general.Coins(), 1200);
+}
+
+}  // namespace
+
+namespace {
+
+// Tools and renderer tests load the garage on its own: it shows the stored truck and hears
+// nothing, since there are no channels to hear.
+TEST_F(GarageSceneTest, WithoutTheApplicationObjectTheGarageStillShowsItsTruck) {
+    ASSERT_EQ(GarageEvents::current, nullptr);
+    SceneManager::LoadScene("Garage");
+    Step(3);
+    EXPECT_EQ(VehicleManager::CurrentVehicleKey(), "mimas");
+    EXPECT_TRUE(GameObject::Find("Vehicles")->FindChild("mimas")->activeSelf());
+    Play("tap Next\ntap purchaseButton\n");  // requests go nowhere
+    EXPECT_EQ(VehicleManager::CurrentVehicleKey(), "mimas");
     EXPECT_EQ(PlayerData::general.Coins(), 1200);
 }
 
