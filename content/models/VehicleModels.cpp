@@ -173,8 +173,9 @@ GameObject* VehicleModels::BuildTruck(const std::string& key, GameObject* parent
     Box(root, "Bumper", {0, 0.7f, half + 0.05f}, {look.width, 0.3f, 0.2f}, look.chassis);
     Box(root, "Stack", {look.width / 2.0f - 0.25f, look.cabHeight + 0.3f, cabZ - cabLength / 2.0f - 0.15f},
         {0.16f, 1.0f, 0.16f}, kSteel);
-    Box(root, "Frame", {0, 1.35f, -(look.length - cabLength) / 2.0f + 0.1f},
-        {look.width - 0.2f, 0.3f, look.length - cabLength - 0.4f}, look.cab);
+    // The load bed behind the cab, ending flush with the chassis so a coupled trailer clears it.
+    const float bedLength = look.length - cabLength - 0.1f;
+    Box(root, "Frame", {0, 1.35f, -half + bedLength / 2.0f}, {look.width - 0.2f, 0.3f, bedLength}, look.cab);
     Box(root, "Hitch", {0, kDeck - 0.35f, TruckHitchZ(key) + 0.15f}, {0.3f, 0.25f, 0.3f}, kSteel);
     const float halfTrack = look.width / 2.0f - 0.15f;
     Axle(root, half - 1.1f, halfTrack, radius);

@@ -114,6 +114,14 @@ TEST_F(GarageSceneTest, ArrowsShowOnlyWhereThereIsANeighbour) {
         EXPECT_EQ(Shown("leftArrowButton"), s.left);
         EXPECT_EQ(Shown("rightArrowButton"), s.right);
     }
+    // The gamepad browses too: its buttons press the same controls.
+    UiInput::Current().GamepadButtonDown("dpright");
+    UiInput::Current().GamepadButtonUp("dpright");
+    EXPECT_EQ(VehicleManager::CurrentVehicleKey(), "tethys");
+    UiInput::Current().GamepadButtonDown("dpleft");
+    UiInput::Current().GamepadButtonUp("dpleft");
+    EXPECT_EQ(VehicleManager::CurrentVehicleKey(), "mimas");
+
     // In the trailer section of mimas: "none" and three hitch trailers, only theirs shown.
     Play("key Tab\n");
     EXPECT_FALSE(Shown("vehicleSection"));
