@@ -84,12 +84,12 @@ void BuildGarageScene(Scene&) {
     auto* manager = roster->AddComponent<VehicleManager>();
     GameObject* trucks = GameObject::Create("Vehicles", roster);
     for (const std::string& key : vehicleKeys) {
-        GameObject* model = VehicleModels::BuildTruck(key, trucks, key);
+        GameObject* model = VehicleModels::BuildTruck(key, trucks, GarageModelName(key));
         manager->vehicles.push_back(Vehicle{key, model, GarageTrailerOffset(key)});
     }
     GameObject* trailers = GameObject::Create("Trailers", roster);
     for (const std::string& key : trailerKeys) {
-        GameObject* model = VehicleModels::BuildTrailer(key, trailers, key);
+        GameObject* model = VehicleModels::BuildTrailer(key, trailers, GarageModelName(key));
         manager->trailers.push_back(Trailer{key, model});
     }
     BuildGarageRoom();
@@ -101,6 +101,10 @@ void BuildGarageScene(Scene&) {
         {"Left", "Previous"}, {"Right", "Next"}, {"Tab", "ChangeSection"}, {"Return", "playButton"}};
     bindings->gamepadButtons = {
         {"dpleft", "Previous"}, {"dpright", "Next"}, {"y", "ChangeSection"}, {"a", "playButton"}};
+}
+
+std::string GarageModelName(const std::string& key) {
+    return key + "_display";
 }
 
 float GarageTrailerOffset(const std::string& vehicleKey) {

@@ -9,5 +9,8 @@ class Scene;
 void BuildGarageScene(Scene& scene);
 // The trailer keys any truck of the catalog can pull, in catalog order ("none" first).
 std::vector<std::string> GarageTrailerKeys();
+// The name of a display model: not the key itself, which names the item button, so a script's
+// "tap mimas" never finds a model.
+std::string GarageModelName(const std::string& key);
 // How far behind a truck (along world z) its trailer model stands.
 float GarageTrailerOffset(const std::string& vehicleKey);

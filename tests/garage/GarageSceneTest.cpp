@@ -46,7 +46,9 @@ TEST_F(GarageSceneTest, TheGuidedPathBuysTruckAndTrailerUpgradesAndLeavesForTheM
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Garage"; }, 1200));
     Step(2);
     EXPECT_EQ(VehicleManager::CurrentTrailerKey(), "trailer_timber_hitch_single");
-    EXPECT_TRUE(GameObject::Find("Trailers")->FindChild("trailer_timber_hitch_single")->activeSelf());
+    EXPECT_TRUE(GameObject::Find("Trailers")
+                    ->FindChild(GarageModelName("trailer_timber_hitch_single"))
+                    ->activeSelf());
     EXPECT_TRUE(Shown("playButton"));
     const size_t plays = CountLogged("Handle event OnClickPlayButton");
     Play("key Return\n");
@@ -218,12 +220,13 @@ TEST_F(GarageSceneTest, EachTruckShowsItsOwnStoredTrailerModelBehindIt) {
         std::string shown;
         for (const auto& child : trailers->children())
             if (child->activeSelf()) shown += child->name();
+        if (shown.ends_with("_display")) shown.resize(shown.size() - 8);
         return shown;
     };
     EXPECT_EQ(shownTrailer(), "none");
     Play("tap tethys\n");
     EXPECT_EQ(shownTrailer(), "trailer_dump_hitch_double");
-    EXPECT_EQ(trailers->FindChild("trailer_dump_hitch_double")->transform().position().z,
+    EXPECT_EQ(trailers->FindChild(GarageModelName("trailer_dump_hitch_double"))->transform().position().z,
               GarageTrailerOffset("tethys"));
     Play("tap ChangeSection\n");
     EXPECT_EQ(VehicleManager::CurrentTrailerKey(), "trailer_dump_hitch_double");
@@ -263,7 +266,7 @@ TEST_F(GarageSceneTest, WithoutTheApplicationObjectTheGarageStillShowsItsTruck) 
     SceneManager::LoadScene("Garage");
     Step(3);
     EXPECT_EQ(VehicleManager::CurrentVehicleKey(), "mimas");
-    EXPECT_TRUE(GameObject::Find("Vehicles")->FindChild("mimas")->activeSelf());
+    EXPECT_TRUE(GameObject::Find("Vehicles")->FindChild(GarageModelName("mimas"))->activeSelf());
     Play("tap Next\ntap purchaseButton\n");  // requests go nowhere
     EXPECT_EQ(VehicleManager::CurrentVehicleKey(), "mimas");
     EXPECT_EQ(PlayerData::general.Coins(), 1200);
