@@ -97,10 +97,16 @@ void BuildGarageScene(Scene&) {
     BuildGarageScreen(vehicleKeys, trailerKeys);
 
     auto* bindings = GameObject::Create("GarageBindings")->AddComponent<ControlBindings>();
-    bindings->keys = {
-        {"Left", "Previous"}, {"Right", "Next"}, {"Tab", "ChangeSection"}, {"Return", "playButton"}};
-    bindings->gamepadButtons = {
-        {"dpleft", "Previous"}, {"dpright", "Next"}, {"y", "ChangeSection"}, {"a", "playButton"}};
+    // Escape opens the pause popup and, once it is open (covering its own button), closes it.
+    bindings->keys = {{"Left", "Previous"},
+                      {"Right", "Next"},
+                      {"Tab", "ChangeSection"},
+                      {"Return", "playButton"},
+                      {"Escape", "Open:GamePausePopup"},
+                      {"Escape", "GamePausePopup/Close"}};
+    bindings->gamepadButtons = {{"dpleft", "Previous"},           {"dpright", "Next"},
+                                {"y", "ChangeSection"},           {"a", "playButton"},
+                                {"start", "Open:GamePausePopup"}, {"start", "GamePausePopup/Close"}};
 }
 
 std::string GarageModelName(const std::string& key) {

@@ -253,6 +253,12 @@ TEST_F(GarageSceneTest, PauseAndSettingsOpenOverTheScreenAndCloseAgain) {
     Play("tap SettingsUI/Close\n");
     EXPECT_FALSE(Shown("SettingsUI"));
     EXPECT_EQ(PlayerData::general.Coins(), 1200);
+
+    Play("key Escape\n");
+    EXPECT_TRUE(Shown("GamePausePopup"));
+    Play("key Escape\n");
+    EXPECT_FALSE(Shown("GamePausePopup"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 }  // namespace
