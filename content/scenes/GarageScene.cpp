@@ -85,11 +85,13 @@ void BuildGarageScene(Scene&) {
     GameObject* trucks = GameObject::Create("Vehicles", roster);
     for (const std::string& key : vehicleKeys) {
         GameObject* model = VehicleModels::BuildTruck(key, trucks, GarageModelName(key));
+        model->SetActive(false);  // the roster's first frame shows the stored one
         manager->vehicles.push_back(Vehicle{key, model, GarageTrailerOffset(key)});
     }
     GameObject* trailers = GameObject::Create("Trailers", roster);
     for (const std::string& key : trailerKeys) {
         GameObject* model = VehicleModels::BuildTrailer(key, trailers, GarageModelName(key));
+        model->SetActive(false);
         manager->trailers.push_back(Trailer{key, model});
     }
     BuildGarageRoom();
