@@ -26,7 +26,7 @@ protected:
         VehicleManager::ResetForTests();
         UiScreen::ResetForTests();
         UiInput::ResetForTests();
-        LoadShippedCatalog();
+        FillTheCatalog();
         RegisterContent(ContentOptions{HAULROAD_SOURCE_DATA_DIR, ""});
     }
     void TearDown() override {
@@ -35,6 +35,9 @@ protected:
         VehicleManager::ResetForTests();
         UiInput::ResetForTests();
     }
+
+    // The shipped catalog unless a test needs another.
+    virtual void FillTheCatalog() { LoadShippedCatalog(); }
 
     std::string ActiveScene() const {
         Scene* s = SceneManager::activeScene();

@@ -279,3 +279,37 @@ TEST_F(GarageSceneTest, WithoutTheApplicationObjectTheGarageStillShowsItsTruck) 
 }
 
 }  // namespace
+
+namespace {
+
+// A catalog of one truck that pulls nothing: no arrows in either section, one trailer button.
+class LoneTruckGarageTest : public GarageSceneTest {
+protected:
+    void FillTheCatalog() override {
+        GameDataAssets assets;
+        VehicleGameData truck;
+        truck.trailers = TrailerFormat::None;
+        truck.purchasePrice.amount = 12500;
+        assets.vehicles.push_back({"mimas", truck});
+        assets.trailers.push_back({"none", TrailerGameData{}});
+        FillCatalog(assets);
+    }
+};
+
+TEST_F(LoneTruckGarageTest, OneTruckAndOnlyNoneShowNoArrows) {
+    store().SetInt("gm_general_coins", 20000);
+    OpenGarage();
+    EXPECT_FALSE(Shown("leftArrowButton"));
+    EXPECT_FALSE(Shown("rightArrowButton"));
+    EXPECT_EQ(Text("purchaseButton"), "12,500 <sprite=0>");
+    Play("tap purchaseButton\ntap ChangeSection\n");
+    EXPECT_EQ(PlayerData::general.Coins(), 7500);
+    EXPECT_TRUE(Shown("none"));
+    EXPECT_EQ(UiFind::AllActive("trailerSection/none").size(), 1u);
+    EXPECT_FALSE(Shown("leftArrowButton"));
+    EXPECT_FALSE(Shown("rightArrowButton"));
+    EXPECT_TRUE(Shown("playButton"));  // "none" is always owned
+    EXPECT_FALSE(Shown("purchaseButton"));
+}
+
+}  // namespace
