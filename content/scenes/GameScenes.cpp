@@ -1,7 +1,7 @@
 #include "content/scenes/Scenes.h"
 #include "platform/runtime/SceneManager.h"
 
-void RegisterGameScenes(const ContentOptions&) {
-    for (const char* name : {"Garage", "Map", "World", "Location"})
-        SceneManager::Register(name, [](Scene&) {});
+void RegisterGameScenes(const ContentOptions& options) {
+    RegisterGarageScene(options);
+    for (const char* name : {"Map", "World", "Location"}) SceneManager::Register(name, [](Scene&) {});
 }

@@ -7,6 +7,7 @@
 void RegisterStartupScene(const ContentOptions& options);
 void RegisterLoadingScene(const ContentOptions& options);
 void RegisterGameScenes(const ContentOptions& options);
+void RegisterGarageScene(const ContentOptions& options);
 
 // The generated pictures behind the transition screen, by sprite name.
 const std::vector<std::string>& LoadingBackgrounds();
