@@ -16,6 +16,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
+#include "platform/services/LocalAnalyticsService.h"
 #include "platform/script/InputScriptRunner.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -71,7 +72,10 @@ int RunApplication(int argc, char** argv) {
         return kExitStartup;
     }
     KeyValueStore::SetCurrent(store);
-    Runtime::Get().AddHook(Runtime::Phase::EndOfFrame, [store] { store->Commit(); });
+    AnalyticsService::SetCurrent(std::make_shared<LocalAnalyticsService>(saveDir));
+    const int commitHook = Runtime::Get().AddHook(Runtime::Phase::EndOfFrame, [weak = std::weak_ptr(store)] {
+        if (auto s = weak.lock()) s->Commit();
+    });
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -128,7 +132,11 @@ int RunApplication(int argc, char** argv) {
         if (status == 0) status = kExitStartup;
     }
     Runtime::Get().Shutdown();
-    store->Commit();
+    Runtime::Get().RemoveHook(commitHook);
+    AnalyticsService::SetCurrent(nullptr);
+    // The store closes (committing what is left) while the log still exists.
+    KeyValueStore::SetCurrent(nullptr);
+    store.reset();
     EngineLog::Flush();
     return status;
 }

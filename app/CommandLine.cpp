@@ -35,7 +35,6 @@ std::string CommandLine::Usage() {
            "  --scene NAME        start in the scene NAME (Garage, Map, World, Location, Loading)\n"
            "  --script FILE       play an input script of player actions\n"
            "  --autodrive         drive the truck along the roads to the destination\n"
-           "  --exec \"CMD\"        run a debug-console command after start-up (repeatable)\n"
            "  --screenshot FILE   save the last rendered frame as PNG at exit\n"
            "  --width W           window width in pixels (default 1280)\n"
            "  --height H          window height in pixels (default 720)\n"
@@ -59,7 +58,6 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         {"--script", [&](const std::string& v) { return !v.empty() && (cl.scriptPath = v, true); }},
         {"--screenshot", [&](const std::string& v) { return !v.empty() && (cl.screenshotPath = v, true); }},
         {"--probe-url", [&](const std::string& v) { return !v.empty() && (cl.probeUrl = v, true); }},
-        {"--exec", [&](const std::string& v) { return !v.empty() && (cl.exec.push_back(v), true); }},
         {"--width", [&](const std::string& v) { long n; return ParseLong(v, &n) && n >= 64 && n <= 16384 && (cl.width = int(n), true); }},
         {"--height", [&](const std::string& v) { long n; return ParseLong(v, &n) && n >= 64 && n <= 16384 && (cl.height = int(n), true); }},
     };

@@ -15,7 +15,6 @@ struct CommandLine {
     std::string scriptPath;
     std::string screenshotPath;
     std::string probeUrl;      // empty: the built-in address of the internet check
-    std::vector<std::string> exec;
     bool autodrive = false;
     int width = 1280;
     int height = 720;

@@ -1,8 +1,9 @@
 #include "content/Content.h"
 
 #include "content/scenes/Scenes.h"
+#include "economy/GameData.h"
 
-bool LoadGameContent(const std::string& dataDir, std::string* error) { return true; }
+bool LoadGameContent(const std::string& dataDir, std::string* error) { return GameData::Load(dataDir, error); }
 
 void RegisterContent(const ContentOptions& options) {
     RegisterStartupScene(options);

@@ -12,3 +12,9 @@ clang++ "${flags[@]}" fuzz/cargo_format_fuzz.cpp src/location/CargoFormat.cpp sr
 printf '%s' '{"name":"Logs","position":{"x":-0.78,"y":1.665,"z":-0.1},"rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}};' \
   >"$out/corpus/cargo_format/seed"
 "$out/cargo_format_fuzz" -max_total_time="$seconds" -max_len=4096 "$out/corpus/cargo_format"
+
+mkdir -p "$out/corpus/catalog_reader"
+clang++ "${flags[@]}" fuzz/catalog_reader_fuzz.cpp src/economy/CatalogReader.cpp src/economy/CatalogRules.cpp \
+  src/economy/VehicleGameData.cpp src/core/GameTypes.cpp -o "$out/catalog_reader_fuzz"
+cp data/catalog.json "$out/corpus/catalog_reader/seed"
+"$out/catalog_reader_fuzz" -max_total_time="$seconds" -max_len=16384 "$out/corpus/catalog_reader"

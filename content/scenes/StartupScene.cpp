@@ -8,12 +8,16 @@
 #include "core/events/LocationEvents.h"
 #include "core/events/MapEvents.h"
 #include "core/events/SettingsEvents.h"
+#include "economy/ResourceManager.h"
 #include "save/PlayerData.h"
+#include "services/FirebaseAnalyticsManager.h"
+#include "services/FirebaseManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
 
 // The start-up scene holds the persistent application object. Its components are added in
-// dependency order: the channels before anything that listens, the catalog before the save.
+// dependency order: the channels before anything that listens or raises, analytics before money
+// moves, the records (which need the catalog, loaded before any scene) before production.
 void RegisterStartupScene(const ContentOptions& options) {
     SceneManager::Register(kStartupSceneName, [options](Scene& scene) {
         GameObject* app = scene.CreateObject("Application");
@@ -26,6 +30,9 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<SettingsEvents>();
         app->AddComponent<AdsEvents>();
         app->AddComponent<ApplicationManager>();
-        app->AddComponent<PlayerData>();
+        app->AddComponent<FirebaseAnalyticsManager>();  // before anything that changes money
+        app->AddComponent<PlayerData>();                // the records, from the loaded catalog
+        app->AddComponent<ResourceManager>();
+        app->AddComponent<FirebaseManager>();
     });
 }

@@ -7,7 +7,7 @@ namespace {
 TEST(CommandLineTest, ParsesEveryFlag) {
     std::string error;
     auto cl = CommandLine::Parse({"--headless", "--frames", "30", "--seconds=5.5", "--store", "/tmp/s.db", "--data",
-                                  "d", "--scene", "World", "--script", "s.txt", "--autodrive", "--exec", "tp forest",
+                                  "d", "--scene", "World", "--script", "s.txt", "--autodrive",
                                   "--screenshot", "a.png", "--width", "800", "--height", "600"},
                                  &error);
     ASSERT_TRUE(cl) << error;
@@ -19,7 +19,6 @@ TEST(CommandLineTest, ParsesEveryFlag) {
     EXPECT_EQ(cl->scene, "World");
     EXPECT_EQ(cl->scriptPath, "s.txt");
     EXPECT_TRUE(cl->autodrive);
-    EXPECT_EQ(cl->exec, std::vector<std::string>{"tp forest"});
     EXPECT_EQ(cl->screenshotPath, "a.png");
     EXPECT_EQ(cl->width, 800);
     EXPECT_EQ(cl->height, 600);

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "support/SqliteFile.h"
@@ -64,6 +67,54 @@ TEST(ProgramTest, AScriptLineNamingAMissingControlStopsTheRunWithStatusThree) {
                                   &out, dir.path().string());
     EXPECT_EQ(status, 3) << out;
     EXPECT_NE(out.find(":3: tap noSuchButton"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ProgramTest, SixtyFiveSecondsOfGameTimeProduceSixLogsInTheForest) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    std::string out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "65"}, &out, dir.path().string()), 0) << out;
+    EXPECT_EQ(ReadStoredText(store, "gm_point_forest_resources_logs"), "6");
+}
+
+// A broken catalog stops the start before the save is touched.
+TEST(ProgramTest, ABrokenCatalogStopsTheStartAndWritesNothing) {
+    const std::string catalog = ReadFile(std::string(HAULROAD_SOURCE_DATA_DIR) + "/catalog.json");
+    ASSERT_FALSE(catalog.empty());
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string expected;
+    };
+    std::string duplicate = catalog;
+    const size_t tethys = duplicate.find("\"key\": \"tethys\"");
+    ASSERT_NE(tethys, std::string::npos);
+    duplicate.replace(tethys, std::string("\"key\": \"tethys\"").size(), "\"key\": \"mimas\"");
+    std::string broken = catalog;
+    broken.replace(broken.find("\"key\": \"forest\""), 15, "\"key\": forest");
+    const Case cases[] = {{"duplicate vehicle key", duplicate, "mimas"}, {"broken JSON value", broken, "catalog.json"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directories(dir.path() / "data");
+        std::filesystem::copy_file(std::string(HAULROAD_SOURCE_DATA_DIR) + "/world.json", dir.path() / "data/world.json");
+        std::ofstream(dir.file("data/catalog.json")) << c.text;
+        std::string out;
+        const int status = RunProgram({"--headless", "--store", dir.file("save/save.db"), "--data", dir.file("data"),
+                                       "--frames", "10"},
+                                      &out, dir.path().string());
+        EXPECT_NE(status, 0) << c.name << "\n" << out;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << "\n" << out;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("save/save.db"))) << c.name;
+    }
 }
 
 }  // namespace

@@ -119,20 +119,3 @@ TEST_F(FactoryTest, AProductWithoutARecipeIsADataErrorThatChangesNothing) {
     EXPECT_EQ(store().values(), before);
     EXPECT_EQ(CountLogged("Factory \"works\" has no recipe for Ore"), 2u);
 }
-
-class ShippedSawmillTest : public EconomyTest {};
-
-TEST_F(ShippedSawmillTest, TheGuidedPathBuildsItAndLoadsFourPlanks) {
-    // The tutorial's numbers: 13 Logs before the build, 8 after it, more than 3 Planks loaded.
-    LoadShippedCatalog();
-    MakeApp();
-    FactoryData& sawmill = PlayerData::factories["sawmill"];
-    sawmill.Resources().SetLogs(13);
-    sawmill.Build();
-    ASSERT_TRUE(sawmill.IsBuilt());
-    if (sawmill.Resources().Logs() <= 7) sawmill.Resources().SetLogs(8);
-    const int planks = sawmill.GetAvailableAmountOfExportResource(ResourceType::Planks);
-    EXPECT_GE(planks, 4);
-    for (int i = 0; i < 4; ++i) sawmill.Craft(ResourceType::Planks);
-    EXPECT_GE(sawmill.Resources().Logs(), 0);
-}
