@@ -10,6 +10,7 @@
 #include "core/events/SettingsEvents.h"
 #include "economy/ResourceManager.h"
 #include "save/PlayerData.h"
+#include "services/AdsManager.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
 #include "platform/runtime/GameObject.h"
@@ -34,5 +35,6 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<PlayerData>();                // the records, from the loaded catalog
         app->AddComponent<ResourceManager>();
         app->AddComponent<FirebaseManager>();
+        app->AddComponent<AdsManager>();
     });
 }
