@@ -20,17 +20,17 @@ void RegisterLoadingScene(const ContentOptions&) {
         UiFactory::Place(background, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 
         Image* barFrame = UiFactory::Image(canvas, "loadingBar", {}, Color::Rgba32(20, 24, 30, 200));
-        UiFactory::Place(barFrame, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {1200, 44});
+        UiFactory::Place(barFrame, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 140}, {1200, 44});
         Image* fill = UiFactory::Image(barFrame->gameObject(), "fillImage", {}, Color::Rgba32(241, 196, 15));
         UiFactory::Place(fill, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
         fill->SetFillMethod(Image::FillMethod::Horizontal);
         fill->SetFillAmount(0.0f);
 
         Label* percent = UiFactory::Label(canvas, "percentText", "0%", 40);
-        UiFactory::Place(percent, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -200}, {400, 50});
+        UiFactory::Place(percent, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80}, {400, 50});
         percent->SetAlignment(Label::Alignment::Center);
         Label* caption = UiFactory::Label(canvas, "loadingText", "Loading.", 56);
-        UiFactory::Place(caption, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {600, 70});
+        UiFactory::Place(caption, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 70});
         caption->SetAlignment(Label::Alignment::Center);
 
         auto* ui = canvas->AddComponent<LoadingUI>();

@@ -21,9 +21,12 @@ Sinks& S() {
 }
 spdlog::level::level_enum Level(LogSeverity s) {
     switch (s) {
-        case LogSeverity::Info: return spdlog::level::info;
-        case LogSeverity::Warning: return spdlog::level::warn;
-        case LogSeverity::Error: return spdlog::level::err;
+        case LogSeverity::Info:
+            return spdlog::level::info;
+        case LogSeverity::Warning:
+            return spdlog::level::warn;
+        case LogSeverity::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -36,8 +39,8 @@ void EngineLog::Write(LogSeverity severity, std::string_view line) {
     {
         std::lock_guard lock(s.mutex);
         if (!s.console && s.consoleEnabled) {
-            s.console = std::make_shared<spdlog::logger>(
-                "console", std::make_shared<spdlog::sinks::stdout_sink_mt>());
+            s.console = std::make_shared<spdlog::logger>("console",
+                                                         std::make_shared<spdlog::sinks::stdout_sink_mt>());
             s.console->set_pattern("%L %v");
         }
         console = s.consoleEnabled ? s.console : nullptr;

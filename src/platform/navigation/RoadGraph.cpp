@@ -97,7 +97,8 @@ std::vector<Vector3> RoadGraph::Route(const Vector3& from, const Vector3& to) co
             // Drop a leg that runs back over the start or end road.
             if (line.size() >= 3 && nodes.size() >= 2 && nodes[1] == (startNode == rs.a ? rs.b : rs.a))
                 line.erase(line.begin() + 1);
-            if (line.size() >= 3 && nodes.size() >= 2 && nodes[nodes.size() - 2] == (endNode == re.a ? re.b : re.a))
+            if (line.size() >= 3 && nodes.size() >= 2 &&
+                nodes[nodes.size() - 2] == (endNode == re.a ? re.b : re.a))
                 line.erase(line.end() - 2);
             const float len = Length(line);
             if (len < bestLength) {

@@ -42,8 +42,10 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     const bool now = activeInHierarchy();
     if (was == now) return;
-    if (now) Lifecycle::Get().OnSubtreeActivated(this);
-    else Lifecycle::Get().OnSubtreeDeactivated(this);
+    if (now)
+        Lifecycle::Get().OnSubtreeActivated(this);
+    else
+        Lifecycle::Get().OnSubtreeDeactivated(this);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
@@ -77,8 +79,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (worldPositionStays) transform_.SetPositionAndRotation(pos, rot);
     const bool now = activeInHierarchy();
     if (was != now) {
-        if (now) Lifecycle::Get().OnSubtreeActivated(this);
-        else Lifecycle::Get().OnSubtreeDeactivated(this);
+        if (now)
+            Lifecycle::Get().OnSubtreeActivated(this);
+        else
+            Lifecycle::Get().OnSubtreeDeactivated(this);
     }
 }
 
@@ -119,7 +123,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Lifecycle::Get().OnAttached(raw);
 }
 
-void GameObject::Destroy(GameObject* object) { Lifecycle::Get().MarkForDestroy(object); }
-void GameObject::Destroy(Component* component) { Lifecycle::Get().MarkForDestroy(component); }
-void GameObject::DontDestroyOnLoad(GameObject* object) { SceneManager::MoveToPersistent(object); }
-GameObject* GameObject::Find(std::string_view name) { return SceneManager::Find(name); }
+void GameObject::Destroy(GameObject* object) {
+    Lifecycle::Get().MarkForDestroy(object);
+}
+void GameObject::Destroy(Component* component) {
+    Lifecycle::Get().MarkForDestroy(component);
+}
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+    SceneManager::MoveToPersistent(object);
+}
+GameObject* GameObject::Find(std::string_view name) {
+    return SceneManager::Find(name);
+}

@@ -16,9 +16,9 @@ void Guarded(Component* c, const char* phase, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        EngineLog::Write(LogSeverity::Error, std::string("[Lifecycle/") + phase + "]: " +
-                                                 (c->gameObject() ? c->gameObject()->name() : "?") + ": " +
-                                                 e.what());
+        EngineLog::Write(LogSeverity::Error, std::string("[Lifecycle/") + phase +
+                                                 "]: " + (c->gameObject() ? c->gameObject()->name() : "?") +
+                                                 ": " + e.what());
     }
 }
 }  // namespace
@@ -43,7 +43,9 @@ void Lifecycle::Flush(const std::vector<Ref<Component>>& pending) {
     }
 }
 
-void Lifecycle::Register(Component* c) { all_.push_back(c); }
+void Lifecycle::Register(Component* c) {
+    all_.push_back(c);
+}
 
 void Lifecycle::Unregister(Component* c) {
     auto it = std::find(all_.begin(), all_.end(), c);
@@ -177,8 +179,10 @@ void Lifecycle::TeardownSubtree(GameObject* o) {
 void Lifecycle::DestroyNow(GameObject* o) {
     if (!o) return;
     Ref<GameObject> alive(o);
-    if (o->activeInHierarchy()) OnSubtreeDeactivated(o);
-    else RoutineScheduler::Get().StopOwnedBySubtree(o);
+    if (o->activeInHierarchy())
+        OnSubtreeDeactivated(o);
+    else
+        RoutineScheduler::Get().StopOwnedBySubtree(o);
     if (!alive) return;
     TeardownSubtree(o);
     auto owned = o->DetachFromOwner();  // deleted here
@@ -245,4 +249,6 @@ void Lifecycle::Reset() {
     all_.clear();
 }
 
-bool Lifecycle::IsAwake(const Component* c) { return c->awoken_ && !c->destroyed_; }
+bool Lifecycle::IsAwake(const Component* c) {
+    return c->awoken_ && !c->destroyed_;
+}

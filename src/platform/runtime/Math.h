@@ -20,7 +20,9 @@ namespace math {
 Quaternion Euler(const Vector3& degrees);
 // Euler angles in degrees (each in [0, 360)) of a rotation, the inverse of Euler().
 Vector3 EulerAngles(const Quaternion& q);
-inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion Identity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 inline constexpr Vector3 Forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Up{0.0f, 1.0f, 0.0f};
 inline constexpr Vector3 Right{1.0f, 0.0f, 0.0f};

@@ -21,10 +21,12 @@ void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builde
     R().templates[path] = std::move(builder);
 }
 
-bool Resources::HasTemplate(std::string_view path) { return R().templates.find(path) != R().templates.end(); }
+bool Resources::HasTemplate(std::string_view path) {
+    return R().templates.find(path) != R().templates.end();
+}
 
-GameObject* Resources::Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation,
-                                   GameObject* parent) {
+GameObject* Resources::Instantiate(const std::string& path, const Vector3& position,
+                                   const Quaternion& rotation, GameObject* parent) {
     auto it = R().templates.find(path);
     if (it == R().templates.end()) {
         EngineLog::Write(LogSeverity::Error, "[Resources/Instantiate]: no template at \"" + path + "\"");
@@ -39,7 +41,9 @@ GameObject* Resources::Instantiate(const std::string& path, const Vector3& posit
     return root;
 }
 
-void Resources::RegisterAny(const std::string& path, std::any asset) { R().assets[path] = std::move(asset); }
+void Resources::RegisterAny(const std::string& path, std::any asset) {
+    R().assets[path] = std::move(asset);
+}
 
 const std::any* Resources::FindAny(std::string_view path) {
     auto it = R().assets.find(path);

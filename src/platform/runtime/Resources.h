@@ -20,7 +20,8 @@ public:
     static bool HasTemplate(std::string_view path);
     // A copy named "<last path segment>(Clone)", or null (with an error logged) for an unknown path.
     static GameObject* Instantiate(const std::string& path, const Vector3& position = Vector3(0.0f),
-                                   const Quaternion& rotation = math::Identity(), GameObject* parent = nullptr);
+                                   const Quaternion& rotation = math::Identity(),
+                                   GameObject* parent = nullptr);
 
     template <class T>
     static void RegisterAsset(const std::string& path, std::shared_ptr<T> asset) {

@@ -23,7 +23,8 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        EngineLog::Write(LogSeverity::Error, std::string("[RoutineScheduler/Resume]: a routine failed: ") + e.what());
+        EngineLog::Write(LogSeverity::Error,
+                         std::string("[RoutineScheduler/Resume]: a routine failed: ") + e.what());
     } catch (...) {
         EngineLog::Write(LogSeverity::Error, "[RoutineScheduler/Resume]: a routine failed");
     }
@@ -138,11 +139,20 @@ void RoutineScheduler::RunRoutinePhase() {
         if (s.done || s.stopRequested) continue;
         bool ready = false;
         switch (s.wait.kind) {
-            case RoutineWait::Kind::Seconds: ready = now >= s.wait.deadline - 1e-9; break;
-            case RoutineWait::Kind::NextFrame: ready = frame > s.wait.frame; break;
-            case RoutineWait::Kind::Until: ready = s.wait.predicate && s.wait.predicate(); break;
-            case RoutineWait::Kind::None: ready = true; break;
-            case RoutineWait::Kind::EndOfFrame: break;
+            case RoutineWait::Kind::Seconds:
+                ready = now >= s.wait.deadline - 1e-9;
+                break;
+            case RoutineWait::Kind::NextFrame:
+                ready = frame > s.wait.frame;
+                break;
+            case RoutineWait::Kind::Until:
+                ready = s.wait.predicate && s.wait.predicate();
+                break;
+            case RoutineWait::Kind::None:
+                ready = true;
+                break;
+            case RoutineWait::Kind::EndOfFrame:
+                break;
         }
         if (ready) Resume(s);
     }
@@ -165,7 +175,9 @@ void RoutineScheduler::Compact() {
     std::erase_if(entries_, [](const Entry& e) { return e.state->done; });
 }
 
-size_t RoutineScheduler::count() const { return entries_.size(); }
+size_t RoutineScheduler::count() const {
+    return entries_.size();
+}
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries_) {

@@ -22,8 +22,8 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type {
-        std::shared_ptr<RoutineState> state;       // shared by a routine and the routines it awaits
-        std::coroutine_handle<> continuation;       // the awaiting routine, if any
+        std::shared_ptr<RoutineState> state;   // shared by a routine and the routines it awaits
+        std::coroutine_handle<> continuation;  // the awaiting routine, if any
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -74,8 +74,8 @@ private:
 // What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { None, Seconds, NextFrame, EndOfFrame, Until } kind = Kind::None;
-    double deadline = 0.0;   // Seconds: game time at which to resume
-    int frame = 0;           // NextFrame/EndOfFrame: frame in which it was suspended
+    double deadline = 0.0;  // Seconds: game time at which to resume
+    int frame = 0;          // NextFrame/EndOfFrame: frame in which it was suspended
     std::function<bool()> predicate;
 };
 

@@ -18,8 +18,8 @@ public:
     // Stops every routine whose object is `object` or one of its descendants.
     void StopOwnedBySubtree(const GameObject* object);
 
-    void RunRoutinePhase();   // seconds, next frame and predicates
-    void RunEndOfFrame();     // end-of-frame waits
+    void RunRoutinePhase();  // seconds, next frame and predicates
+    void RunEndOfFrame();    // end-of-frame waits
     size_t count() const;
     void Clear();
 

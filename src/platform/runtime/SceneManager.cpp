@@ -41,9 +41,13 @@ GameObject* Scene::CreateObject(std::string name) {
     return raw;
 }
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    S().builders[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) { return S().builders.find(name) != S().builders.end(); }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return S().builders.find(name) != S().builders.end();
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!IsRegistered(name)) {
@@ -57,7 +61,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName_ = name;
     if (!IsRegistered(name)) {
-        EngineLog::Write(LogSeverity::Error, "[SceneManager/LoadSceneAsync]: no scene named \"" + name + "\"");
+        EngineLog::Write(LogSeverity::Error,
+                         "[SceneManager/LoadSceneAsync]: no scene named \"" + name + "\"");
         op->done_ = true;
         return op;
     }
@@ -65,8 +70,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-Scene* SceneManager::activeScene() { return S().open.empty() ? nullptr : S().open.back().get(); }
-Scene* SceneManager::persistentScene() { return &Persistent(); }
+Scene* SceneManager::activeScene() {
+    return S().open.empty() ? nullptr : S().open.back().get();
+}
+Scene* SceneManager::persistentScene() {
+    return &Persistent();
+}
 
 std::vector<Scene*> SceneManager::loadedScenes() {
     std::vector<Scene*> out{&Persistent()};
@@ -130,7 +139,8 @@ std::unique_ptr<Scene> SceneManager::Build(const std::string& name) {
     try {
         S().builders.at(name)(*scene);
     } catch (const std::exception& e) {
-        EngineLog::Write(LogSeverity::Error, "[SceneManager/Build]: building \"" + name + "\" failed: " + e.what());
+        EngineLog::Write(LogSeverity::Error,
+                         "[SceneManager/Build]: building \"" + name + "\" failed: " + e.what());
     }
     scene->heldActivation_ = Lifecycle::Get().EndDeferral();
     S().building.pop_back();
@@ -157,7 +167,9 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene, std::vector<Ref<Compon
     for (auto& [id, fn] : listeners) fn(*raw);
 }
 
-bool SceneManager::hasPendingLoad() { return !S().pendingSync.empty() || !S().async.empty(); }
+bool SceneManager::hasPendingLoad() {
+    return !S().pendingSync.empty() || !S().async.empty();
+}
 
 void SceneManager::ProcessPendingLoads() {
     auto& s = S();
@@ -193,7 +205,8 @@ void SceneManager::UnloadAll() {
     S().async.clear();
     S().pendingSync.clear();
     if (S().persistent) {
-        while (!S().persistent->roots_.empty()) Lifecycle::Get().DestroyNow(S().persistent->roots_.back().get());
+        while (!S().persistent->roots_.empty())
+            Lifecycle::Get().DestroyNow(S().persistent->roots_.back().get());
     }
 }
 

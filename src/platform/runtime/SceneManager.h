@@ -70,8 +70,8 @@ public:
     static void MoveToPersistent(GameObject* object);
     static void ProcessPendingLoads();
     static bool hasPendingLoad();
-    static void UnloadAll();             // shutdown: every scene, the persistent one too
-    static void ResetForTests();         // unloads everything and forgets the registered scenes
+    static void UnloadAll();      // shutdown: every scene, the persistent one too
+    static void ResetForTests();  // unloads everything and forgets the registered scenes
 
 private:
     static Scene& Persistent();

@@ -32,13 +32,17 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& world) {
-    if (const Transform* p = parent()) localPosition_ = p->InverseTransformPoint(world);
-    else localPosition_ = world;
+    if (const Transform* p = parent())
+        localPosition_ = p->InverseTransformPoint(world);
+    else
+        localPosition_ = world;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    if (const Transform* p = parent()) localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
-    else localRotation_ = glm::normalize(world);
+    if (const Transform* p = parent())
+        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+    else
+        localRotation_ = glm::normalize(world);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {

@@ -38,12 +38,12 @@ public:
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
-    Vector3 InverseTransformDirection(const Vector3& world) const {
-        return glm::inverse(rotation()) * world;
-    }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
 
     void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(const Vector3& localEulerDegrees) { localRotation_ = localRotation_ * math::Euler(localEulerDegrees); }
+    void Rotate(const Vector3& localEulerDegrees) {
+        localRotation_ = localRotation_ * math::Euler(localEulerDegrees);
+    }
 
 private:
     GameObject& owner_;

@@ -5,7 +5,8 @@
 
 // A plain-text script of player actions, one a line:
 //   tap NAME            tap the centre of a control (by name, or a path "Popup/Drive")
-//   tap X Y             tap a point in reference pixels (1920x1080, origin top-left)
+//   tap X Y             tap a point in reference pixels of a 1920x1080 screen, X from the left and
+//                       Y from the top, as read off a screenshot
 //   hold NAME SECONDS   press a control, keep it down for SECONDS of game time, release
 //   slide NAME VALUE    press a slider where it stands for VALUE
 //   key NAME            press and release a key (its bindings act as taps)

@@ -98,7 +98,9 @@ void InputScriptRunner::Fail(const ScriptAction& action, const std::string& prob
 }
 
 Vector2 InputScriptRunner::ReferenceToScreen(Vector2 reference) {
-    return reference * UiScreen::size() /
+    // Script positions are read off screenshots (y from the top); screen positions run upwards.
+    const Vector2 fromBottom(reference.x, static_cast<float>(UiScreen::kDefaultHeight) - reference.y);
+    return fromBottom * UiScreen::size() /
            Vector2(static_cast<float>(UiScreen::kDefaultWidth), static_cast<float>(UiScreen::kDefaultHeight));
 }
 

@@ -14,10 +14,16 @@ KeyValueStore& KeyValueStore::Current() {
     if (!s) throw std::logic_error("no key-value store has been set");
     return *s;
 }
-bool KeyValueStore::HasCurrent() { return static_cast<bool>(CurrentStore()); }
-void KeyValueStore::SetCurrent(std::shared_ptr<KeyValueStore> store) { CurrentStore() = std::move(store); }
+bool KeyValueStore::HasCurrent() {
+    return static_cast<bool>(CurrentStore());
+}
+void KeyValueStore::SetCurrent(std::shared_ptr<KeyValueStore> store) {
+    CurrentStore() = std::move(store);
+}
 
-bool MemoryKeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemoryKeyValueStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 // A value of another kind reads as the default, as the engines' stores do.
 int MemoryKeyValueStore::GetInt(std::string_view key, int d) const {
@@ -43,11 +49,19 @@ std::string MemoryKeyValueStore::GetString(std::string_view key, std::string_vie
 
 void MemoryKeyValueStore::Set(std::string_view key, Value v) {
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(std::string(key), std::move(v)).first;
-    else it->second = std::move(v);
+    if (it == values_.end())
+        it = values_.emplace(std::string(key), std::move(v)).first;
+    else
+        it->second = std::move(v);
     OnSet(it->first, it->second);
 }
 
-void MemoryKeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void MemoryKeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void MemoryKeyValueStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void MemoryKeyValueStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}

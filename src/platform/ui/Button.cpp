@@ -1,11 +1,11 @@
 #include "platform/ui/Button.h"
 
-void Button::OnPointerDown(const PointerEvent&) {
-    if (IsInteractable()) ++pressed_;
+void Button::OnPointerDown(const PointerEvent& e) {
+    if (IsInteractable()) pressedBy_.insert(e.pointerId);
 }
 
-void Button::OnPointerUp(const PointerEvent&) {
-    if (pressed_ > 0) --pressed_;
+void Button::OnPointerUp(const PointerEvent& e) {
+    pressedBy_.erase(e.pointerId);
 }
 
 void Button::OnPointerClick(const PointerEvent&) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <set>
+
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiEvent.h"
 
@@ -13,7 +15,7 @@ public:
     Transition transition() const { return transition_; }
     void SetTransition(Transition t) { transition_ = t; }
     // A pointer is down on it right now (for the pressed tint).
-    bool isPressed() const { return pressed_ > 0; }
+    bool isPressed() const { return !pressedBy_.empty(); }
 
     bool handlesPress() const override { return true; }
     void OnPointerDown(const PointerEvent&) override;
@@ -21,9 +23,9 @@ public:
     void OnPointerClick(const PointerEvent&) override;
 
 protected:
-    void OnDisable() override { pressed_ = 0; }
+    void OnDisable() override { pressedBy_.clear(); }
 
 private:
     Transition transition_ = Transition::ColorTint;
-    int pressed_ = 0;
+    std::set<int> pressedBy_;  // pointers down on it
 };

@@ -17,6 +17,7 @@ void Label::SetRichText(bool on) {
 }
 
 void Label::Reparse() {
+    ++version_;
     if (richText_) {
         runs_ = RichText::Parse(text_, fontSize_);
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     void SetFontSize(float size);
     Alignment alignment() const { return alignment_; }
     void SetAlignment(Alignment a) { alignment_ = a; }
+    // Long lines break at spaces to fit the rectangle's width (the renderer lays them out).
+    bool wordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on) { wordWrap_ = on; }
     bool richText() const { return richText_; }
     // With rich text off the markup is shown as written.
     void SetRichText(bool on);
@@ -28,6 +32,9 @@ public:
     void SetSpriteAsset(std::string name) { spriteAsset_ = std::move(name); }
 
     const std::vector<TextRun>& runs() const { return runs_; }
+    // Bumped whenever the runs or the font size change, so a renderer can keep a laid-out text
+    // until then.
+    uint64_t version() const { return version_; }
     // The visible characters (tags and sprites dropped, line breaks as "\n").
     std::string visibleText() const { return RichText::PlainText(runs_); }
 
@@ -37,6 +44,8 @@ private:
     float fontSize_ = 36.0f;
     Alignment alignment_ = Alignment::Center;
     bool richText_ = true;
+    bool wordWrap_ = true;
     std::string spriteAsset_;
     std::vector<TextRun> runs_;
+    uint64_t version_ = 0;
 };

@@ -3,7 +3,8 @@
 
 class Canvas;
 
-// One pointer's event as a control receives it. Positions are in screen pixels (UiScreen).
+// One pointer's event as a control receives it. Positions are in screen pixels (UiScreen: origin
+// lower-left, y upwards).
 struct PointerEvent {
     int pointerId = 0;
     Vector2 position{0.0f};

@@ -6,8 +6,9 @@
 class Canvas;
 
 // Where an interface object sits inside its parent's rectangle, in canvas reference pixels.
-// Interface space: origin top-left, y downwards; so anchor (0, 0) is the parent's top-left corner,
-// (1, 1) its bottom-right, and a positive anchoredPosition.y moves the object down.
+// Interface space: origin lower-left, y upwards (as in the editor tools); so anchor (0, 0) is the
+// parent's lower-left corner, (1, 1) its upper-right, pivot (0, 1) a rectangle's upper-left corner,
+// and a positive anchoredPosition.y moves the object up.
 //   anchor box  = parent rectangle spanned by anchorMin..anchorMax
 //   size        = anchor box size + sizeDelta
 //   pivot point = anchor box min + anchor box size * pivot + anchoredPosition

@@ -26,12 +26,14 @@ Vector2 ScrollView::ClampedPosition(Vector2 anchored) const {
         if (!enabled) continue;
         const float cMin = rect.min()[axis], cSize = rect.size()[axis];
         const float vMin = view.min()[axis], vSize = view.size()[axis];
+        const float cMax = cMin + cSize, vMax = vMin + vSize;
         if (cSize <= vSize) {
-            fix[axis] = vMin - cMin;  // smaller than the viewport: pinned to its start
+            // Smaller than the viewport: pinned to its start, the left edge or the top edge.
+            fix[axis] = axis == 0 ? vMin - cMin : vMax - cMax;
         } else if (cMin > vMin) {
-            fix[axis] = vMin - cMin;  // a gap at the start
-        } else if (cMin + cSize < vMin + vSize) {
-            fix[axis] = (vMin + vSize) - (cMin + cSize);  // a gap at the end
+            fix[axis] = vMin - cMin;  // a gap below or to the left
+        } else if (cMax < vMax) {
+            fix[axis] = vMax - cMax;  // a gap above or to the right
         }
     }
     return anchored + fix;
@@ -75,7 +77,7 @@ void ScrollView::OnDrag(const PointerEvent& e) {
 
 void ScrollView::OnScroll(const PointerEvent& e) {
     if (!IsInteractable()) return;
-    // A notch away from the user shows what is above: the content moves down (interface y grows
-    // downwards). A sideways wheel moves horizontal content the same way.
-    ScrollBy(Vector2(-e.scroll.x, e.scroll.y) * sensitivity_);
+    // A notch away from the user shows what is above: the content moves down. A notch to the
+    // right shows what is to the right: the content moves left.
+    ScrollBy(Vector2(-e.scroll.x, -e.scroll.y) * sensitivity_);
 }

@@ -1,14 +1,13 @@
 #pragma once
 #include "platform/runtime/Ref.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiEvent.h"
 
-class RectTransform;
-
 // Content larger than its viewport, moved by dragging or by the wheel. Movement is clamped: the
 // content never leaves a gap inside the viewport, and content smaller than the viewport stays
-// at its top-left. Moving changes the content's anchoredPosition only. A button inside the
-// content still takes taps; a drag that starts on it past the drag threshold scrolls instead.
+// at its start (its top edge, its left edge). Moving changes the content's anchoredPosition only. A button
+// inside the content still takes taps; a drag that starts on it past the drag threshold scrolls instead.
 class ScrollView : public UiControl {
 public:
     UiEvent<Vector2> onScrolled;  // the content's new anchored position

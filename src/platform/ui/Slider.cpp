@@ -79,8 +79,8 @@ RectTransform* Slider::area() const {
 void Slider::UpdateVisuals() {
     const float n = normalizedValue();
     const bool horizontal = direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
-    // Interface space runs downwards, so "bottom to top" fills from anchor y = 1 up to 1 - n.
-    const bool reversed = direction_ == Direction::RightToLeft || direction_ == Direction::BottomToTop;
+    // Interface space runs upwards, so "bottom to top" fills from anchor y = 0, like left to right.
+    const bool reversed = direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
     const float lo = reversed ? 1.0f - n : 0.0f;
     const float hi = reversed ? 1.0f : n;
     const float at = reversed ? 1.0f - n : n;
@@ -129,9 +129,9 @@ Vector2 Slider::ScreenPointForValue(float v) const {
             return Vector2(PointerFromAlong(n, r.x, r.width), r.center().y);
         case Direction::RightToLeft:
             return Vector2(PointerFromAlong(1.0f - n, r.x, r.width), r.center().y);
-        case Direction::TopToBottom:
-            return Vector2(r.center().x, PointerFromAlong(n, r.y, r.height));
         case Direction::BottomToTop:
+            return Vector2(r.center().x, PointerFromAlong(n, r.y, r.height));
+        case Direction::TopToBottom:
             return Vector2(r.center().x, PointerFromAlong(1.0f - n, r.y, r.height));
     }
     return r.center();
@@ -149,10 +149,10 @@ void Slider::SetFromPointer(Vector2 screen) {
         case Direction::RightToLeft:
             n = 1.0f - AlongFromPointer(screen.x, r.x, r.width);
             break;
-        case Direction::TopToBottom:
+        case Direction::BottomToTop:
             n = AlongFromPointer(screen.y, r.y, r.height);
             break;
-        case Direction::BottomToTop:
+        case Direction::TopToBottom:
             n = 1.0f - AlongFromPointer(screen.y, r.y, r.height);
             break;
     }

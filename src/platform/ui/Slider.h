@@ -1,9 +1,8 @@
 #pragma once
 #include "platform/runtime/Ref.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiEvent.h"
-
-class RectTransform;
 
 // A value between minValue and maxValue, set by pressing or dragging along the slider: the
 // pointer's place along `slideArea` (the slider's own rectangle if none) picks the value, rounded

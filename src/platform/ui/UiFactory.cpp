@@ -87,8 +87,8 @@ ScrollView* UiFactory::ScrollView(GameObject* parent, const std::string& name, b
     auto* scroll = o->AddComponent<::ScrollView>();
     RectTransform* content = Object(o, "Content");
     if (vertical) {
-        content->SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
-        content->SetPivot(Vector2(0.5f, 0.0f));
+        content->SetAnchors(Vector2(0.0f, 1.0f), Vector2(1.0f, 1.0f));
+        content->SetPivot(Vector2(0.5f, 1.0f));
         content->SetSizeDelta(Vector2(0.0f, 0.0f));
     } else {
         content->SetAnchors(Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f));

@@ -20,7 +20,7 @@ class Slider;
 //
 //   GameObject* root = UiFactory::Canvas("GarageCanvas", /*sortOrder=*/0);
 //   Button* buy = UiFactory::Button(root, "purchaseButton", "Buy <sprite=0>");
-//   UiFactory::Place(buy, {1, 1}, {1, 1}, {-40, -40}, {320, 120});   // bottom-right corner
+//   UiFactory::Place(buy, {1, 0}, {1, 0}, {-40, 40}, {320, 120});   // lower-right corner
 //   buy->onClick.AddListener(garageUi, [garageUi] { garageUi->Purchase(); });
 //   Label* coins = UiFactory::Label(root, "coinsText", "0 <sprite=0>");
 class UiFactory {
@@ -44,7 +44,8 @@ public:
     static ::Slider* Slider(GameObject* parent, const std::string& name, float min, float max,
                             bool wholeNumbers);
     // A masked viewport (the scroll view's own object) with a "Content" child anchored to its top
-    // edge and stretched across it; size the content with its sizeDelta.
+    // edge (vertical) or left edge (horizontal) and stretched across it; size the content with
+    // its sizeDelta.
     static ::ScrollView* ScrollView(GameObject* parent, const std::string& name, bool vertical = true);
 
     // anchors, pivot at the anchor's point, anchored position and size in one call.

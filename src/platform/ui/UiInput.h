@@ -14,15 +14,17 @@ class UiControl;
 //
 // Feeding it (the desktop backend, from SDL events, before Runtime::Frame):
 //   - UiScreen::SetSize(w, h) with the window size in window pixels (SDL_GetWindowSize), at
-//     start-up and on every resize. Every position below is in those pixels: origin top-left,
-//     y downwards. Touch events come normalised: pass (x * w, y * h).
-//   - Mouse: PointerDown/Move/Up(UiInput::kMouse, pos) for the left button; MouseMove(pos) while
-//     no button is down (the wheel scrolls where the mouse is); Wheel(Vector2(x, y)) with SDL's
-//     notches (y > 0 away from the user). Ignore mouse events SDL makes up from touches
-//     (`which == SDL_TOUCH_MOUSEID`).
+//     start-up and on every resize. Every position below is a screen position in those pixels
+//     with the origin at the lower-left and y upwards: pass UiScreen::FromWindow(x, y) for SDL's
+//     mouse positions and UiScreen::FromWindow(x * w, y * h) for its normalised touch positions.
+//   - Mouse: PointerDown/Up(UiInput::kMouse, pos) for the left button, MouseMove(pos) for every
+//     motion (it drags while the button is down; the wheel scrolls where the mouse is), and
+//     Wheel(Vector2(x, y)) with SDL's notches (y > 0 away from the user, x > 0 to the right).
+//     Ignore the mouse events SDL makes up from touches (`which == SDL_TOUCH_MOUSEID`).
 //   - Touch: PointerDown/Move/Up(fingerId, pos), one id per finger (any int except kMouse and
 //     ids from kSyntheticBase on).
-//   - Keys: KeyDown/KeyUp(SDL_GetKeyName(sym)) — "Right", "Space", "Return", "A"; skip repeats.
+//   - Keys: KeyDown/KeyUp(SDL_GetKeyName(sym)) — "Right", "Space", "Return", "A"; skip repeats,
+//     and keep keys away while the debug console has the keyboard (ImGui's WantCaptureKeyboard).
 //   - Gamepad: GamepadButtonDown/Up(SDL_GameControllerGetStringForButton(b)) — "a", "dpright".
 //
 // A tap is down and up on the same control. A drag past kDragThreshold pixels that starts on a

@@ -3,9 +3,10 @@
 
 #include "platform/runtime/Math.h"
 
-// An axis-aligned rectangle of the interface. Interface space has its origin at the top-left
-// corner, x to the right and y downwards (as window pixels are), in canvas reference pixels or in
-// screen pixels depending on where it comes from.
+// An axis-aligned rectangle of the interface: (x, y) is its lower-left corner. Interface space
+// follows the editor tools the screens were designed with: origin at the lower-left corner of
+// the screen, x to the right, y upwards; in canvas reference pixels or in screen pixels depending
+// on where it comes from.
 struct UiRect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 

@@ -92,7 +92,8 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabledOrUpdated) {
     EXPECT_EQ(p->updates, 0);
     p->SetEnabled(true);
     Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeferredScopeLetsBuildersSetFieldsBeforeAwake) {

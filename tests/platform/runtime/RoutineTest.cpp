@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/SceneManager.h"
 #include "platform/runtime/RoutineScheduler.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
 #include "support/TestRuntime.h"
 
@@ -107,7 +107,8 @@ TEST_F(RoutineTest, AwaitedRoutineRunsToItsEndBeforeTheCaller) {
     runner->StartRoutine(runner->Parent());
     EXPECT_EQ(runner->log, (std::vector<std::string>{"parent start", "child start"}));
     StepSeconds(0.5);
-    EXPECT_EQ(runner->log, (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
+    EXPECT_EQ(runner->log,
+              (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
 }
 
 TEST_F(RoutineTest, PredicateIsCheckedEachFrame) {

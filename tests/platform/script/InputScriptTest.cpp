@@ -114,15 +114,16 @@ protected:
 };
 
 TEST_F(InputScriptRunnerTest, TapsByNameAndByPosition) {
-    auto runner = InputScriptRunner::FromText("tap purchaseButton\ntap 150 150\ntap 900 900\n");
+    // The button is 100..300 x 100..200 from the lower-left: 880..980 from the top.
+    auto runner = InputScriptRunner::FromText("tap purchaseButton\ntap 150 930\ntap 150 150\n");
     EXPECT_EQ(Run(runner), 0);
     EXPECT_TRUE(runner.finished());
-    EXPECT_EQ(clicks, 2);  // the tap at 900,900 hits nothing, as a player's would
+    EXPECT_EQ(clicks, 2);  // the tap at 150,150 from the top hits nothing, as a player's would
 }
 
 TEST_F(InputScriptRunnerTest, PositionsAreReferencePixelsOnAnyScreen) {
     UiScreen::SetSize(960, 540);
-    auto runner = InputScriptRunner::FromText("tap 290 190\n");  // inside the button's reference rectangle
+    auto runner = InputScriptRunner::FromText("tap 290 970\n");  // inside the button's reference rectangle
     EXPECT_EQ(Run(runner), 0);
     EXPECT_EQ(clicks, 1);
 }
@@ -130,7 +131,7 @@ TEST_F(InputScriptRunnerTest, PositionsAreReferencePixelsOnAnyScreen) {
 TEST_F(InputScriptRunnerTest, ControlUnderAPopupPanelFailsLikeAPlayersTap) {
     Image* panel = UiFactory::Image(root, "GamePausePopup");
     panel->GetComponent<RectTransform>()->Stretch();
-    auto runner = InputScriptRunner::FromText("wait 0.1\ntap purchaseButton\ntap 150 150\n", "play.txt");
+    auto runner = InputScriptRunner::FromText("wait 0.1\ntap purchaseButton\ntap 150 930\n", "play.txt");
     EXPECT_EQ(Run(runner), 3);
     EXPECT_TRUE(runner.failed());
     EXPECT_EQ(

@@ -38,9 +38,10 @@ TEST_P(RectTransformTest, RectangleFollowsAnchorsPivotAndPosition) {
     EXPECT_NEAR(panel->screenRect().width, c.expected.width * s, 0.01f) << c.what;
 }
 
-// At 1920x1080 the canvas is the reference itself. At 2560x1080 (wider) with match 0.5 the scale
-// is sqrt(2560/1920 * 1) = 1.1547, so the canvas is 2217.03 x 935.31 reference pixels; with
-// match 1 (height) it is 2560 x 1080; with match 0 (width) 1920 x 810.
+// Interface space runs upwards: anchor (1, 1) is the upper-right corner. At 1920x1080 the canvas
+// is the reference itself. At 2560x1080 (wider) with match 0.5 the scale is sqrt(2560/1920 * 1) = 1.1547, so
+// the canvas is 2217.03 x 935.31 reference pixels; with match 1 (height) it is 2560 x 1080; with match 0
+// (width) 1920 x 810.
 INSTANTIATE_TEST_SUITE_P(Cases, RectTransformTest,
                          ::testing::Values(RectCase{"centred",
                                                     {0.5f, 0.5f},
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectTransformTest,
                                                     1080,
                                                     0.5f,
                                                     UiRect(860, 490, 200, 100)},
-                                           RectCase{"bottom-right corner, pivot in the corner",
+                                           RectCase{"upper-right corner, pivot in the corner",
                                                     {1, 1},
                                                     {1, 1},
                                                     {1, 1},
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectTransformTest,
                                                     1080,
                                                     0.5f,
                                                     UiRect(1580, 940, 300, 120)},
-                                           RectCase{"top stretch with margins",
+                                           RectCase{"stretched along the bottom with margins",
                                                     {0, 0},
                                                     {1, 0},
                                                     {0.5f, 0},
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectTransformTest,
                                                     1080,
                                                     1.0f,
                                                     UiRect(1180, 490, 200, 100)},
-                                           RectCase{"bottom-right on a wide screen, match 0",
+                                           RectCase{"upper-right on a wide screen, match 0",
                                                     {1, 1},
                                                     {1, 1},
                                                     {1, 1},
@@ -112,16 +113,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectTransformTest,
                                                     1080,
                                                     0.5f,
                                                     UiRect(0, 0, 2217.025f, 935.307f)},
-                                           RectCase{"half-size screen keeps reference layout",
-                                                    {0, 0},
-                                                    {0, 0},
-                                                    {0, 0},
-                                                    {100, 50},
-                                                    {400, 200},
-                                                    960,
-                                                    540,
-                                                    0.5f,
-                                                    UiRect(100, 50, 400, 200)}));
+                                           RectCase{
+                                               "lower-left on a half-size screen keeps the reference layout",
+                                               {0, 0},
+                                               {0, 0},
+                                               {0, 0},
+                                               {100, 50},
+                                               {400, 200},
+                                               960,
+                                               540,
+                                               0.5f,
+                                               UiRect(100, 50, 400, 200)}));
 
 TEST_F(UiTest, NestedRectanglesUseTheParentsRectangle) {
     GameObject* root = UiFactory::Canvas("Canvas");
@@ -141,6 +143,35 @@ TEST_F(UiTest, ScreenSizeIgnoresNonPositiveValues) {
     EXPECT_EQ(UiScreen::width(), 1920);
     UiScreen::SetSize(800, -1);
     EXPECT_EQ(UiScreen::height(), 1080);
+}
+
+}  // namespace
+
+namespace {
+
+// Layout rules written for the editor's convention carry over unchanged: a content rectangle with
+// its pivot at its upper-left corner, anchored at the centre of a view, with a button anchored at
+// the content's centre, is centred on that button by
+//   anchored = (-0.5 * width - button.x, 0.5 * height - button.y).
+TEST_F(UiTest, EditorLayoutFormulasHoldAsWritten) {
+    GameObject* root = UiFactory::Canvas("Canvas");
+    RectTransform* view = UiFactory::Object(root, "view");
+    view->Stretch();
+    RectTransform* content = UiFactory::Object(view->gameObject(), "mapContent");
+    UiFactory::Place(content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {4000, 3000});
+    RectTransform* forest = UiFactory::Object(content->gameObject(), "forest");
+    UiFactory::Place(forest, {0.5f, 0.5f}, {0.5f, 0.5f}, {-1200, 700}, {120, 120});
+
+    const Vector2 size = content->sizeDelta();
+    content->SetAnchoredPosition(
+        Vector2(-0.5f * size.x - forest->anchoredPosition().x, 0.5f * size.y - forest->anchoredPosition().y));
+    EXPECT_EQ(forest->canvasRect().center(), view->canvasRect().center());
+}
+
+TEST_F(UiTest, WindowPositionsTurnIntoScreenPositions) {
+    UiScreen::SetSize(1280, 720);
+    EXPECT_EQ(UiScreen::FromWindow(10, 20), Vector2(10, 700));  // SDL counts from the top
+    EXPECT_EQ(UiScreen::ToViewport(Vector2(640, 180)), Vector2(0.5f, 0.25f));
 }
 
 }  // namespace

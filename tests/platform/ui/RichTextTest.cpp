@@ -92,7 +92,12 @@ TEST(ColorParse, Forms) {
 TEST_F(UiTest, LabelParsesWhenTextIsSetAndColourAppliesToPlainRuns) {
     GameObject* root = UiFactory::Canvas("Canvas");
     Label* label = UiFactory::Label(root, "coins", "0 <sprite=0>");
+    const uint64_t before = label->version();
     label->SetText("1,500 <sprite=0>");
+    EXPECT_GT(label->version(), before);
+    const uint64_t after = label->version();
+    label->SetText("1,500 <sprite=0>");  // the same text again costs nothing
+    EXPECT_EQ(label->version(), after);
     EXPECT_EQ(label->text(), "1,500 <sprite=0>");
     EXPECT_EQ(label->visibleText(), "1,500 ");
     ASSERT_EQ(label->runs().size(), 2u);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "UiTestFixture.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/UiFind.h"
+#include "platform/ui/UiTree.h"
 
 namespace {
 
@@ -56,11 +59,14 @@ TEST_F(UiControlsTest, SliderValueIsCleanedAndNotifiesOnlyOnChange) {
 TEST_F(UiControlsTest, VerticalSliderRunsUpwards) {
     Slider* slider = UiFactory::Slider(root, "lever", 0, 10, true);
     slider->SetDirection(Slider::Direction::BottomToTop);
-    UiFactory::Place(slider, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {40, 200});  // y 100..300
-    Tap({120, 290});
-    EXPECT_FLOAT_EQ(slider->value(), 1.0f);  // (300-290)/200*10 = 0.5 -> rounds to 1 (away from zero)
+    UiFactory::Place(slider, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {40, 200});  // y 100..300, upwards
     Tap({120, 110});
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);  // (110-100)/200*10 = 0.5 -> rounds to 1 (away from zero)
+    Tap({120, 290});
     EXPECT_FLOAT_EQ(slider->value(), 10.0f);
+    auto* fill = slider->gameObject()->FindChild("Fill")->GetComponent<RectTransform>();
+    EXPECT_EQ(fill->anchorMin(), Vector2(0, 0));  // fills from the bottom
+    EXPECT_EQ(fill->anchorMax(), Vector2(1, 1));
     EXPECT_NEAR(slider->ScreenPointForValue(5).y, 200.0f, 1e-4f);
 }
 
@@ -105,6 +111,25 @@ TEST_F(UiControlsTest, HoldButtonHiddenWhileHeldReleases) {
     EXPECT_EQ(ups, 1);
 }
 
+TEST_F(UiTest, HoldButtonTornDownWithItsSceneCallsNobody) {
+    int ups = 0;
+    SceneManager::Register("World", [&](Scene&) {
+        GameObject* canvas = UiFactory::Canvas("HUD");
+        HoldButton* gas = UiFactory::HoldButton(canvas, "gasPedal");
+        gas->onUp.AddListener([&] { ++ups; });
+    });
+    SceneManager::Register("Map", [](Scene&) {});
+    SceneManager::LoadScene("World");
+    Step();
+    input().PointerDown(0, {960, 540});
+    ASSERT_TRUE(UiFind::Control("gasPedal")->GetComponent<HoldButton>()->isHeld());
+    SceneManager::LoadScene("Map");
+    Step();
+    EXPECT_EQ(ups, 0);
+    input().PointerUp(0, {960, 540});
+    EXPECT_EQ(ups, 0);
+}
+
 TEST_F(UiControlsTest, KeyHoldsAHoldButtonUntilReleased) {
     HoldButton* gas = UiFactory::HoldButton(root, "gasPedal");
     UiFactory::Place(gas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
@@ -136,11 +161,11 @@ protected:
     void SetUp() override {
         UiControlsTest::SetUp();
         scroll = UiFactory::ScrollView(root, "list");
-        UiFactory::Place(scroll, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 300});  // viewport y 100..400
+        UiFactory::Place(scroll, {0, 0}, {0, 0}, {0, 0}, {100, 500}, {400, 300});  // viewport y 500..800
         content = scroll->content();
-        content->SetSizeDelta(Vector2(0, 1000));  // content y 100..1100 at rest
+        content->SetSizeDelta(Vector2(0, 1000));  // content y -200..800 at rest, its top at the view's
         item = UiFactory::Button(content->gameObject(), "item_0");
-        UiFactory::Place(item, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100});
+        UiFactory::Place(item, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});  // y 700..800
         item->onClick.AddListener([this] { ++clicks; });
     }
     ScrollView* scroll = nullptr;
@@ -150,23 +175,23 @@ protected:
 };
 
 TEST_F(ScrollViewTest, DragScrollsWithinLimits) {
-    input().PointerDown(0, {300, 350});
-    input().PointerMove(0, {300, 150});  // up by 200
-    EXPECT_FLOAT_EQ(content->anchoredPosition().y, -200.0f);
-    input().PointerMove(0, {300, -2000});  // far up: the content's end meets the viewport's end
-    EXPECT_FLOAT_EQ(content->anchoredPosition().y, -700.0f);
-    input().PointerUp(0, {300, -2000});
-    input().PointerDown(0, {300, 150});
-    input().PointerMove(0, {300, 3000});  // far down: back at the start, no gap above
-    input().PointerUp(0, {300, 3000});
+    input().PointerDown(0, {300, 550});
+    input().PointerMove(0, {300, 750});  // the finger pushes the list up by 200
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 200.0f);
+    input().PointerMove(0, {300, 5000});  // far up: the content's end meets the viewport's end
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 700.0f);
+    input().PointerUp(0, {300, 5000});
+    input().PointerDown(0, {300, 750});
+    input().PointerMove(0, {300, -3000});  // far down: back at the start, no gap above
+    input().PointerUp(0, {300, -3000});
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f);
     EXPECT_FLOAT_EQ(content->anchoredPosition().x, 0.0f);  // the horizontal axis never moves
 }
 
 TEST_F(ScrollViewTest, WheelScrollsWhereTheMouseIsAndClamps) {
-    input().MouseMove({300, 200});
+    input().MouseMove({300, 600});
     input().Wheel({0, -2});  // towards the user: further down the list
-    EXPECT_FLOAT_EQ(content->anchoredPosition().y, -120.0f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 120.0f);
     input().Wheel({0, 5});
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f);
     input().MouseMove({900, 900});  // outside the view: nothing scrolls
@@ -176,38 +201,54 @@ TEST_F(ScrollViewTest, WheelScrollsWhereTheMouseIsAndClamps) {
 
 TEST_F(ScrollViewTest, ContentSmallerThanTheViewportStaysAtTheStart) {
     content->SetSizeDelta(Vector2(0, 100));
-    scroll->ScrollBy(Vector2(0, -50));
+    scroll->ScrollBy(Vector2(0, 50));
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f);
-    content->SetAnchoredPosition(Vector2(0, 80));
+    content->SetAnchoredPosition(Vector2(0, -80));
     scroll->Clamp();
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f);
 }
 
 TEST_F(ScrollViewTest, TapOnAnItemClicksButADragFromItScrolls) {
-    Tap({300, 150});
+    Tap({300, 750});
     EXPECT_EQ(clicks, 1);
-    input().PointerDown(0, {300, 150});
-    input().PointerMove(0, {300, 144});  // below the drag threshold: still a tap
-    input().PointerUp(0, {300, 144});
+    input().PointerDown(0, {300, 750});
+    input().PointerMove(0, {300, 756});  // below the drag threshold: still a tap
+    input().PointerUp(0, {300, 756});
     EXPECT_EQ(clicks, 2);
-    input().PointerDown(0, {300, 180});
-    input().PointerMove(0, {300, 120});
-    input().PointerMove(0, {300, 170});
-    input().PointerUp(0, {300, 170});  // back over the item, but it was a drag
+    input().PointerDown(0, {300, 720});
+    input().PointerMove(0, {300, 780});
+    input().PointerMove(0, {300, 730});
+    input().PointerUp(0, {300, 730});  // back over the item, but it was a drag
     EXPECT_EQ(clicks, 2);
-    EXPECT_FLOAT_EQ(content->anchoredPosition().y, -10.0f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 10.0f);
 }
 
 TEST_F(ScrollViewTest, ContentOutsideTheViewportIsClippedForHits) {
     Button* far = UiFactory::Button(content->gameObject(), "item_9");
-    UiFactory::Place(far, {0, 0}, {1, 0}, {0.5f, 0}, {0, 900}, {0, 100});  // y 1000..1100: below the view
+    UiFactory::Place(far, {0, 1}, {1, 1}, {0.5f, 1}, {0, -400}, {0, 100});  // y 300..400: below the view
     int farClicks = 0;
     far->onClick.AddListener([&] { ++farClicks; });
-    Tap({300, 1050});
-    EXPECT_EQ(farClicks, 0);
-    scroll->ScrollBy(Vector2(0, -700));  // now at y 300..400
     Tap({300, 350});
+    EXPECT_EQ(farClicks, 0);
+    scroll->ScrollBy(Vector2(0, 300));  // now at y 600..700
+    Tap({300, 650});
     EXPECT_EQ(farClicks, 1);
+}
+
+TEST_F(ScrollViewTest, DrawListCarriesTheViewportClip) {
+    UiScreen::SetSize(960, 540);
+    bool found = false;
+    for (const UiDrawItem& d : UiTree::DrawList()) {
+        if (d.element.object == item->gameObject() && d.image) {
+            found = true;
+            EXPECT_TRUE(d.element.clipped);
+            EXPECT_EQ(d.element.screenClip, UiRect(50, 250, 200, 150));  // the viewport, halved
+        }
+        if (d.element.object == scroll->gameObject()) {
+            EXPECT_FALSE(d.element.clipped);  // the mask clips what is below it, not itself
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -214,6 +214,30 @@ TEST_F(UiInputTest, FindByNameOrPathAmongActiveObjects) {
     EXPECT_EQ(matches, 1u);
 }
 
+TEST_F(UiInputTest, RepeatedNamePrefersTheControlATapCanReach) {
+    // Two popups each with a "Close" button; the first is covered by the second's panel.
+    Button* first = UiFactory::Button(root, "Close");
+    UiFactory::Place(first, {0, 0}, {0, 0}, {0, 0}, {600, 600}, {100, 100});
+    Image* panel = UiFactory::Image(root, "MapTeleportPopup");
+    panel->GetComponent<RectTransform>()->Stretch();
+    Button* second = UiFactory::Button(panel->gameObject(), "Close");
+    UiFactory::Place(second, {0, 0}, {0, 0}, {0, 0}, {900, 600}, {100, 100});
+    size_t matches = 0;
+    EXPECT_EQ(UiFind::Control("Close", &matches), second->gameObject());
+    EXPECT_EQ(matches, 2u);
+    panel->gameObject()->SetActive(false);
+    EXPECT_EQ(UiFind::Control("Close"), first->gameObject());
+}
+
+TEST_F(UiInputTest, PressedStateFollowsEachPointer) {
+    input().PointerDown(1, {150, 150});
+    input().PointerDown(2, {160, 160});
+    input().PointerUp(1, {800, 800});
+    EXPECT_TRUE(button->isPressed());  // the second finger is still on it
+    input().PointerUp(2, {800, 800});
+    EXPECT_FALSE(button->isPressed());
+}
+
 TEST_F(UiInputTest, DrawListIsBackToFrontWithScreenRectangles) {
     UiScreen::SetSize(960, 540);
     Image* top = UiFactory::Image(root, "Top", "coin");
