@@ -1,7 +1,8 @@
 #include "content/scenes/Scenes.h"
 #include "platform/runtime/SceneManager.h"
 
-void RegisterGameScenes(const ContentOptions&) {
-    for (const char* name : {"Garage", "Map", "World", "Location"})
+void RegisterGameScenes(const ContentOptions& options) {
+    RegisterMapScene(options);
+    for (const char* name : {"Garage", "World", "Location"})
         SceneManager::Register(name, [](Scene&) {});
 }

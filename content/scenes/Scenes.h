@@ -7,6 +7,8 @@
 void RegisterStartupScene(const ContentOptions& options);
 void RegisterLoadingScene(const ContentOptions& options);
 void RegisterGameScenes(const ContentOptions& options);
+// The map screen; registered by RegisterGameScenes.
+void RegisterMapScene(const ContentOptions& options);
 
 // The generated pictures behind the transition screen, by sprite name.
 const std::vector<std::string>& LoadingBackgrounds();

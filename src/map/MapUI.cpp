@@ -10,7 +10,7 @@
 #include "save/PlayerData.h"
 
 Vector2 MapUI::CentredPosition(Vector2 contentSize, Vector2 buttonPosition) {
-    return Vector2(-0.5f * contentSize.x - buttonPosition.x, -0.5f * contentSize.y - buttonPosition.y);
+    return Vector2(-0.5f * contentSize.x - buttonPosition.x, 0.5f * contentSize.y - buttonPosition.y);
 }
 
 void MapUI::Start() {

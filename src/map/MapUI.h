@@ -32,8 +32,8 @@ public:
     const std::string& lastOpenedFactory() const { return _lastOpenedFactory; }
 
     // The anchored position of the map content that puts `button` in the middle of the view,
-    // for content pivoted at its top-left corner and anchored at the view's centre, with the
-    // buttons anchored at the content's centre (interface y grows downwards).
+    // for content pivoted at its upper-left corner and anchored at the view's centre, with the
+    // buttons anchored at the content's centre (interface y grows upwards).
     static Vector2 CentredPosition(Vector2 contentSize, Vector2 buttonPosition);
 
 protected:

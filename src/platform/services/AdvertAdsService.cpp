@@ -50,13 +50,13 @@ void AdvertAdsService::ShowRewarded(RewardedCallback onClosed) {
         UiFactory::Place(backdrop, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 
         Label* title = UiFactory::Label(root, "advertTitle", "HAULROAD\nTRUCKS & TRAILERS", 110);
-        UiFactory::Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {1400, 300});
+        UiFactory::Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1400, 300});
         Label* sub = UiFactory::Label(root, "advertText", "Watch to the end for your reward", 48);
-        UiFactory::Place(sub, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {1400, 80});
+        UiFactory::Place(sub, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {1400, 80});
         sub->SetColor(Color::Rgba32(200, 210, 225));
 
         Image* bar = UiFactory::Image(root, "advertProgress", {}, Color::Rgba32(50, 58, 74));
-        UiFactory::Place(bar, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -140}, {1200, 28});
+        UiFactory::Place(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 140}, {1200, 28});
         Image* fill = UiFactory::Image(bar->gameObject(), "progressFill", {}, Color::Rgba32(241, 196, 15));
         UiFactory::Place(fill, {0, 0}, {1, 1}, {0, 0}, {0, 0});
         fill->SetFillMethod(Image::FillMethod::Horizontal);
@@ -64,10 +64,10 @@ void AdvertAdsService::ShowRewarded(RewardedCallback onClosed) {
         fill->SetRaycastTarget(false);
 
         Label* countdown = UiFactory::Label(root, "countdownText", RewardedAdvert::CountdownText(kSeconds), 56);
-        UiFactory::Place(countdown, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -200}, {800, 70});
+        UiFactory::Place(countdown, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 70});
 
         Button* close = UiFactory::Button(root, "Close", "X");
-        UiFactory::Place(close, {1, 0}, {1, 0}, {1, 0}, {-40, 40}, {110, 110});
+        UiFactory::Place(close, {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {110, 110});
         close->GetComponent<Image>()->SetColor(Color::Rgba32(70, 76, 92));
 
         advert = root->AddComponent<RewardedAdvert>();
