@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "core/ApplicationManager.h"
 #include "core/GlobalScripts.h"
+#include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/log/EngineLog.h"
 #include "platform/runtime/Runtime.h"
@@ -93,8 +94,26 @@ int RunApplication(int argc, char** argv) {
         GlobalScripts::startSceneOverride = cl.scene;
     }
 
-    std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();
-    UiScreen::SetSize(cl.width, cl.height);
+    std::unique_ptr<Backend> backend;
+    if (cl.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+        UiScreen::SetSize(cl.width, cl.height);
+    } else {
+        DesktopOptions window;
+        window.width = cl.width;
+        window.height = cl.height;
+        // Runs that end by themselves (tests, screenshots, scripts) advance a fixed 1/60 s a
+        // frame, so what they show does not depend on the machine's speed.
+        if (cl.frames || cl.seconds || !cl.scriptPath.empty() || !cl.screenshotPath.empty())
+            window.fixedFrameDelta = 1.0 / 60.0;
+        auto desktop = DesktopBackend::Create(window, &error);
+        if (!desktop) {
+            std::cerr << "haulroad: cannot open the game window: " << error << "\n"
+                      << "Run with --headless to play without a window.\n";
+            return kExitStartup;
+        }
+        backend = std::move(desktop);
+    }
 
     // A script plays the player's part; the run ends with it (status 3 when a line fails).
     std::unique_ptr<InputScriptRunner> script;
@@ -128,11 +147,13 @@ int RunApplication(int argc, char** argv) {
     }
     if (script) script->Detach();
     if (!cl.screenshotPath.empty() && !backend->SaveScreenshot(cl.screenshotPath)) {
-        std::cerr << "haulroad: no screenshot written to " << cl.screenshotPath << "\n";
+        std::cerr << "haulroad: no screenshot written to " << cl.screenshotPath
+                  << (backend->rendersFrames() ? "" : " (a headless run draws nothing)") << "\n";
         if (status == 0) status = kExitStartup;
     }
     Runtime::Get().Shutdown();
     Runtime::Get().RemoveHook(commitHook);
+    backend.reset();
     AnalyticsService::SetCurrent(nullptr);
     // The store closes (committing what is left) while the log still exists.
     KeyValueStore::SetCurrent(nullptr);

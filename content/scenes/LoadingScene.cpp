@@ -1,3 +1,4 @@
+#include "content/art/LoadingBackgrounds.h"
 #include "content/scenes/Scenes.h"
 #include "core/LoadingUI.h"
 #include "platform/runtime/GameObject.h"
@@ -14,6 +15,7 @@ const std::vector<std::string>& LoadingBackgrounds() {
 }
 
 void RegisterLoadingScene(const ContentOptions&) {
+    RegisterLoadingBackgrounds();
     SceneManager::Register("Loading", [](Scene&) {
         GameObject* canvas = UiFactory::Canvas("LoadingCanvas", 10);
         Image* background = UiFactory::Image(canvas, "backgroundImage");

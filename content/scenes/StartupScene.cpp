@@ -1,13 +1,7 @@
 #include "content/scenes/Scenes.h"
 #include "core/ApplicationManager.h"
 #include "core/GlobalScripts.h"
-#include "core/events/AdsEvents.h"
-#include "core/events/GameEvents.h"
-#include "core/events/GarageEvents.h"
-#include "core/events/InputEvents.h"
-#include "core/events/LocationEvents.h"
-#include "core/events/MapEvents.h"
-#include "core/events/SettingsEvents.h"
+#include "core/events/EventChannels.h"
 #include "economy/ResourceManager.h"
 #include "save/PlayerData.h"
 #include "services/AdsManager.h"
@@ -23,13 +17,7 @@ void RegisterStartupScene(const ContentOptions& options) {
     SceneManager::Register(kStartupSceneName, [options](Scene& scene) {
         GameObject* app = scene.CreateObject("Application");
         app->AddComponent<GlobalScripts>();
-        app->AddComponent<GameEvents>();
-        app->AddComponent<GarageEvents>();
-        app->AddComponent<InputEvents>();
-        app->AddComponent<LocationEvents>();
-        app->AddComponent<MapEvents>();
-        app->AddComponent<SettingsEvents>();
-        app->AddComponent<AdsEvents>();
+        EventChannels::AddTo(app);
         app->AddComponent<ApplicationManager>();
         app->AddComponent<FirebaseAnalyticsManager>();  // before anything that changes money
         app->AddComponent<PlayerData>();                // the records, from the loaded catalog

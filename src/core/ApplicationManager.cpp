@@ -1,7 +1,7 @@
 #include "core/ApplicationManager.h"
 
 #include "core/Log.h"
-// audio: pending
+#include "platform/audio/AudioSystem.h"
 #include "platform/net/WebRequest.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
@@ -32,7 +32,8 @@ void ApplicationManager::LoadLocation(LocationAction action, ResourceType resour
 
 void ApplicationManager::SetPause(bool pause) {
     Time::SetTimeScale(pause ? 0.0f : 1.0f);
-    // audio pause: pending
+    if (pause) AudioSystem::Get().Pause();
+    else AudioSystem::Get().Resume();
 }
 
 Routine ApplicationManager::CheckInternetConnection(std::function<void(bool)> result) {

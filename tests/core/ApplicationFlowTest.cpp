@@ -3,6 +3,7 @@
 #include "core/GlobalScripts.h"
 #include "core/LoadingUI.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Label.h"
@@ -92,14 +93,20 @@ TEST_F(ApplicationFlowTest, TheTransitionScreenShowsCaptionAndFillsItsBar) {
     SecondsUntil("Garage");
     ApplicationManager::LoadScene("Map", true);
     Step(2);
-    auto* caption = GameObject::Find("loadingText")->GetComponent<Label>();
-    auto* percent = GameObject::Find("percentText")->GetComponent<Label>();
+    Ref<Label> caption(GameObject::Find("loadingText")->GetComponent<Label>());
+    Ref<Label> percent(GameObject::Find("percentText")->GetComponent<Label>());
     EXPECT_EQ(caption->text(), "Loading.");
     EXPECT_EQ(percent->text(), "0%");
     StepSeconds(1.0);
     EXPECT_EQ(caption->text(), "Loading..");
-    ASSERT_TRUE(StepUntil([&] { return percent->text() == "100%"; }, 200));
-    SecondsUntil("Map");
+    // What each drawn frame showed, until the labels go with the transition screen.
+    std::vector<std::string> shown;
+    Runtime::Get().AddHook(Runtime::Phase::Render, [&] {
+        if (percent) shown.push_back(percent->text());
+    });
+    EXPECT_TRUE(StepUntil([&] { return ActiveScene() == "Map"; }));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "100%");
 }
 
 TEST_F(ApplicationFlowTest, AnUnknownSceneKeepsThePlayerWhereHeIs) {

@@ -45,13 +45,7 @@ void EconomyTest::FillCatalog(const GameDataAssets& assets) {
 
 GameObject* EconomyTest::MakeApp(bool withResourceManager) {
     GameObject* app = GameObject::Create("App");
-    app->AddComponent<GameEvents>();
-    app->AddComponent<GarageEvents>();
-    app->AddComponent<InputEvents>();
-    app->AddComponent<LocationEvents>();
-    app->AddComponent<MapEvents>();
-    app->AddComponent<SettingsEvents>();
-    app->AddComponent<AdsEvents>();
+    EventChannels::AddTo(app);
     app->AddComponent<FirebaseAnalyticsManager>();
     app->AddComponent<PlayerData>();
     if (withResourceManager) app->AddComponent<ResourceManager>();

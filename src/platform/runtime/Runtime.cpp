@@ -21,6 +21,12 @@ void Runtime::RemoveHook(int id) {
     std::erase_if(hooks_, [id](const Entry& e) { return e.id == id; });
 }
 
+bool Runtime::HasHook(int id) const {
+    for (const auto& e : hooks_)
+        if (e.id == id) return true;
+    return false;
+}
+
 void Runtime::RunHooks(Phase phase) {
     const auto snapshot = hooks_;
     for (const auto& e : snapshot)

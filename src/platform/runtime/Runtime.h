@@ -17,6 +17,8 @@ public:
     void Frame(double unscaledDelta);
     int AddHook(Phase phase, Hook hook);
     void RemoveHook(int id);
+    // Whether a hook is still registered (ResetForTests drops them all).
+    bool HasHook(int id) const;
 
     // Tears down every scene and routine. The application calls it once at exit.
     void Shutdown();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/events/AdsEvents.h"
+#include "core/events/EventChannels.h"
 #include "core/events/GameEvents.h"
 #include "core/events/GarageEvents.h"
 #include "core/events/InputEvents.h"
@@ -20,13 +21,7 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         app = GameObject::Create("App");
-        app->AddComponent<GameEvents>();
-        app->AddComponent<GarageEvents>();
-        app->AddComponent<InputEvents>();
-        app->AddComponent<LocationEvents>();
-        app->AddComponent<MapEvents>();
-        app->AddComponent<SettingsEvents>();
-        app->AddComponent<AdsEvents>();
+        EventChannels::AddTo(app);
     }
     // The log lines written since `from`.
     std::vector<std::string> LinesSince(size_t from) const {

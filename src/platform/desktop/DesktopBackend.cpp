@@ -1,0 +1,330 @@
+#include "platform/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/desktop/UiInputSink.h"
+#include "platform/input/InputSink.h"
+#include "platform/log/EngineLog.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/RenderTarget.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/UiRenderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/UiScreen.h"
+
+namespace {
+bool Unset(const char* name) {
+    const char* v = std::getenv(name);
+    return !v || !*v;
+}
+}  // namespace
+
+std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& options, std::string* error) {
+    std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
+    std::string reason;
+    if (!backend->Open(options, &reason)) {
+        EngineLog::Write(LogSeverity::Warning, "Desktop backend unavailable: " + reason);
+        if (error) *error = reason;
+        return nullptr;
+    }
+    return backend;
+}
+
+bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
+    options_ = options;
+    // No display: SDL's offscreen driver renders through EGL without one (and stays quiet about
+    // the missing Wayland runtime folder). An explicit choice in the environment wins.
+    if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        EngineLog::Write(LogSeverity::Warning, std::string("No gamepad support: ") + SDL_GetError());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!window_) {
+        *error = std::string("SDL window: ") + SDL_GetError();
+        return false;
+    }
+    fullscreen_ = options.fullscreen;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        *error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        *error = "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);  // the frame cap paces us, not the display
+    if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) glRenderer_ = r;
+
+    scene_ = std::make_unique<SceneRenderer>();
+    if (!scene_->Init(error)) {
+        *error = "renderer: " + *error;
+        return false;
+    }
+    ui_ = std::make_unique<UiRenderer>();
+    if (!ui_->Init(error)) {
+        *error = "interface renderer: " + *error;
+        return false;
+    }
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    UiScreen::SetSize(windowW, windowH);
+    uiSink_ = std::make_unique<UiInputSink>();
+    sink_ = uiSink_.get();
+    frame_ = std::make_unique<RenderTarget>();
+    const bool offscreen = SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+    copyFrames_ = options.lastFrame == DesktopOptions::LastFrame::Copy ||
+                  (options.lastFrame == DesktopOptions::LastFrame::Auto && !offscreen);
+    hook_ = Runtime::Get().AddHook(Runtime::Phase::Render, [this] { RenderNow(); });
+    if (options.openAudio) audioOpened_ = AudioSystem::Get().Open();
+    EngineLog::Write(LogSeverity::Info, "Window " + std::to_string(drawableWidth()) + "x" +
+                                            std::to_string(drawableHeight()) + " on " +
+                                            SDL_GetCurrentVideoDriver() + ", " + glRenderer_);
+    lastTick_ = 0;
+    return true;
+}
+
+DesktopBackend::~DesktopBackend() {
+    if (hook_) Runtime::Get().RemoveHook(hook_);
+    if (audioOpened_) AudioSystem::Get().Close();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    // GL objects go while their context is still current.
+    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    scene_.reset();
+    ui_.reset();
+    frame_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int DesktopBackend::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int DesktopBackend::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void DesktopBackend::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+bool DesktopBackend::BeginFrame() {
+    frameStart_ = SDL_GetPerformanceCounter();
+    renderedThisFrame_ = false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    UiScreen::SetSize(w, h);  // the interface lays out in window pixels, like pointer positions
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (eventHook_ && eventHook_(&e)) continue;
+        Dispatch(e);
+    }
+    SDL_GetWindowSize(window_, &w, &h);
+    UiScreen::SetSize(w, h);
+    return !quit_;
+}
+
+int DesktopBackend::FingerId(int64_t finger) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    // The smallest pointer number not held by another finger (0 is the mouse).
+    int id = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }))
+        ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+void DesktopBackend::Dispatch(const SDL_Event& e) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (down && !e.key.repeat &&
+                (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+                SetFullscreen(!fullscreen_);
+                break;
+            }
+            if (sink_ && !e.key.repeat) sink_->Key(SDL_GetKeyName(key), down);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as synthetic mouse events; the finger events carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            if (!sink_) break;
+            if (mouseDown_)
+                sink_->PointerDown(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            else
+                sink_->PointerUp(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !sink_) break;
+            if (mouseDown_)
+                sink_->PointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            else
+                sink_->MouseMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            if (sink_ && e.wheel.which != SDL_TOUCH_MOUSEID)
+                sink_->Scroll(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int id = FingerId(e.tfinger.fingerId);
+            const float x = e.tfinger.x * static_cast<float>(ww), y = e.tfinger.y * static_cast<float>(wh);
+            if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+            if (!sink_) break;
+            if (e.type == SDL_FINGERDOWN)
+                sink_->PointerDown(id, x, y);
+            else if (e.type == SDL_FINGERMOTION)
+                sink_->PointerMove(id, x, y);
+            else
+                sink_->PointerUp(id, x, y);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* name = SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(e.cbutton.button));
+                name && sink_)
+                sink_->GamepadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const char* name =
+                    SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+                name && sink_)
+                sink_->GamepadAxis(name, std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f));
+            break;
+        default:
+            break;
+    }
+}
+
+double DesktopBackend::FrameDelta() {
+    if (options_.fixedFrameDelta > 0.0) return options_.fixedFrameDelta;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double delta =
+        lastTick_ ? static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency())
+                  : 1.0 / 60.0;
+    lastTick_ = now;
+    return std::clamp(delta, 0.0, 0.25);
+}
+
+void DesktopBackend::RenderNow() {
+    const int w = drawableWidth(), h = drawableHeight();
+    GLuint target = 0;
+    if (copyFrames_ && frame_->Ensure(w, h, 1)) target = frame_->fbo();
+    scene_->Render(target, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    ui_->Render(w, h);
+    for (auto& [id, overlay] : overlays_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, w, h);
+        overlay(w, h);
+    }
+    rendered_ = true;
+    renderedThisFrame_ = true;
+}
+
+void DesktopBackend::Finish() {
+    glFinish();
+}
+
+void DesktopBackend::EndFrame() {
+    if (renderedThisFrame_ && copyFrames_ && frame_->fbo()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    SDL_GL_SwapWindow(window_);
+    const int fps = RenderSettings::Current().targetFrameRate();
+    if (fps <= 0 || !frameStart_) return;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t until = frameStart_ + freq / static_cast<uint64_t>(fps);
+    for (uint64_t now = SDL_GetPerformanceCounter(); now < until; now = SDL_GetPerformanceCounter()) {
+        const uint64_t ms = (until - now) * 1000 / freq;
+        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));  // sleep most of it, spin the last ms
+    }
+}
+
+bool DesktopBackend::SaveScreenshot(const std::string& path) {
+    if (!rendered_) return false;
+    int w = drawableWidth(), h = drawableHeight();
+    if (copyFrames_ && frame_->fbo()) {
+        w = frame_->width();
+        h = frame_->height();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->fbo());
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom-up; PNG rows top-down.
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> flipped(pixels.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row * (h - 1 - y)), row,
+                    flipped.begin() + static_cast<ptrdiff_t>(row * y));
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!PngFile::Write(path, w, h, flipped)) {
+        EngineLog::Write(LogSeverity::Warning, "Screenshot not written: " + path);
+        return false;
+    }
+    EngineLog::Write(LogSeverity::Info, "Screenshot " + path);
+    return true;
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/desktop/DesktopOptions.h"
+#include "platform/runtime/Backend.h"
+
+class InputSink;
+class SceneRenderer;
+class UiInputSink;
+class UiRenderer;
+class RenderTarget;
+struct SDL_Window;
+typedef void* SDL_GLContext;
+typedef struct _SDL_GameController SDL_GameController;
+union SDL_Event;
+
+// The game in a window: SDL2 window and events, an OpenGL 3.3 core context (through libepoxy),
+// the 3D renderer and the interface overlay drawn in the runtime's render phase, the frame cap of
+// the render settings, and screenshots. Without a display (neither DISPLAY nor WAYLAND_DISPLAY
+// set) SDL's offscreen driver is chosen and everything still renders (llvmpipe).
+// F11 and Alt+Enter toggle fullscreen. Main thread only; one at a time. It draws through a
+// render hook it adds when made, and Runtime::ResetForTests drops every hook: make the backend
+// after a reset, not before.
+class DesktopBackend : public Backend {
+public:
+    // Null, with the reason in `error`, if no window or GL 3.3 core context can be made.
+    static std::unique_ptr<DesktopBackend> Create(const DesktopOptions& options = {},
+                                                  std::string* error = nullptr);
+    ~DesktopBackend() override;
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    bool BeginFrame() override;
+    double FrameDelta() override;
+    void EndFrame() override;
+    bool rendersFrames() const override { return true; }
+    bool SaveScreenshot(const std::string& path) override;
+
+    // Input goes here from the next BeginFrame on; null drops it. Not owned. The default sink
+    // hands everything to the interface (UiInputSink).
+    void SetInputSink(InputSink* sink) { sink_ = sink; }
+    // Drawn after the 3D scene and the interface, at the window's full size, into the same
+    // framebuffer (dev overlays such as an ImGui console), in the order added.
+    using Overlay = std::function<void(int width, int height)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+    // Sees every SDL event (an `const SDL_Event*`) before the backend does; returning true
+    // consumes it (an ImGui window that has the keyboard).
+    using EventHook = std::function<bool(const void* sdlEvent)>;
+    void SetEventHook(EventHook hook) { eventHook_ = std::move(hook); }
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_GLContext glContext() const { return context_; }
+
+    // Draws a frame now, as the render hook does (benchmarks, tools).
+    void RenderNow();
+    // Waits until the GL has finished every command (honest frame timing).
+    void Finish();
+    // Size of the drawable in pixels (may differ from the window's on high-density screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on);
+    SceneRenderer& sceneRenderer() { return *scene_; }
+    UiRenderer& uiRenderer() { return *ui_; }
+    // The GL renderer string ("llvmpipe (LLVM ...)").
+    const std::string& glRenderer() const { return glRenderer_; }
+
+private:
+    DesktopBackend() = default;
+    bool Open(const DesktopOptions& options, std::string* error);
+    void Dispatch(const SDL_Event& e);
+    int FingerId(int64_t finger);
+
+    DesktopOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<RenderTarget> frame_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<UiInputSink> uiSink_;
+    std::vector<std::pair<int, Overlay>> overlays_;
+    int nextOverlay_ = 1;
+    EventHook eventHook_;
+    InputSink* sink_ = nullptr;
+    int hook_ = 0;
+    bool rendered_ = false;  // a frame has been drawn since the window opened
+    bool renderedThisFrame_ = false;
+    bool fullscreen_ = false;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    bool audioOpened_ = false;
+    bool copyFrames_ = false;  // finished frames are kept in frame_ for screenshots
+    uint64_t lastTick_ = 0;
+    uint64_t frameStart_ = 0;
+    std::map<int64_t, int> fingers_;
+    std::map<int, SDL_GameController*> pads_;
+    std::string glRenderer_;
+};

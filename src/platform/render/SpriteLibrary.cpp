@@ -1,0 +1,53 @@
+#include "platform/render/SpriteLibrary.h"
+
+#include "platform/render/ProceduralIcons.h"
+
+SpriteLibrary& SpriteLibrary::Current() {
+    static SpriteLibrary library;
+    return library;
+}
+
+void SpriteLibrary::ResetForTests() {
+    const uint64_t version = Current().version_;
+    Current() = SpriteLibrary();
+    Current().version_ = version + 1;  // a renderer that packed the old set must pack again
+}
+
+SpriteLibrary::SpriteLibrary() {
+    pictures_["coin"] = ProceduralIcons::Coin();
+    pictures_["skip"] = ProceduralIcons::Skip();
+    pictures_["storage"] = ProceduralIcons::Storage();
+    pictures_["arrow_right"] = ProceduralIcons::Arrow(0);
+    pictures_["arrow_down"] = ProceduralIcons::Arrow(1);
+    pictures_["arrow_left"] = ProceduralIcons::Arrow(2);
+    pictures_["arrow_up"] = ProceduralIcons::Arrow(3);
+    pictures_["circle"] = ProceduralIcons::Circle();
+    pictures_["white"] = ProceduralIcons::White();
+    sets_[""] = {"coin", "skip", "storage"};
+}
+
+void SpriteLibrary::Register(const std::string& name, Picture picture) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() < static_cast<size_t>(picture.width) * picture.height * 4)
+        return;
+    pictures_[name] = std::move(picture);
+    ++version_;
+}
+
+const SpriteLibrary::Picture* SpriteLibrary::Find(std::string_view name) const {
+    auto it = pictures_.find(name);
+    return it == pictures_.end() ? nullptr : &it->second;
+}
+
+void SpriteLibrary::RegisterSet(const std::string& set, std::vector<std::string> sprites) {
+    sets_[set] = std::move(sprites);
+}
+
+std::string SpriteLibrary::SpriteInSet(std::string_view set, int index) const {
+    if (auto it = sets_.find(set); it != sets_.end()) {
+        if (index < 0 || static_cast<size_t>(index) >= it->second.size()) return {};
+        return it->second[static_cast<size_t>(index)];
+    }
+    if (index == 0 && pictures_.count(set)) return std::string(set);
+    return {};
+}

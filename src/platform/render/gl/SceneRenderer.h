@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/gl/GpuMeshCache.h"
+#include "platform/render/gl/RenderTarget.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/StaticBatch.h"
+
+// Draws the 3D scene as `RenderSettings::Current()` asks: the main light's shadow map (casters
+// culled to the shadow distance), then the sky, the batched static world and the moving meshes
+// (one instanced draw per mesh and submesh) through `Camera::main()`, at the render scale and
+// multisample count, resolved and scaled up into the caller's framebuffer. Needs a current GL 3.3
+// core context for its whole life; main thread only.
+class SceneRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int staticChunks = 0;
+        int shadowDraws = 0;
+        bool shadows = false;
+        int sceneWidth = 0, sceneHeight = 0, samples = 1;
+    };
+
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Compiles the shaders; false with the reason in `error`.
+    bool Init(std::string* error);
+    // Draws into framebuffer `target` (0: the window) of width x height pixels.
+    void Render(GLuint target, int width, int height);
+    const Stats& stats() const { return stats_; }
+    int maxSamples() const { return maxSamples_; }
+
+private:
+    struct Group {
+        MeshPtr mesh;
+        uint32_t submesh = 0;
+        std::vector<InstanceData> view, shadow;
+        size_t viewOffset = 0, shadowOffset = 0;
+    };
+    void Gather(const class Frustum& view, const class Frustum* shadow);
+    void DrawGroups(bool shadowPass);
+
+    ShaderProgram litStatic_, litInstanced_, depthStatic_, depthInstanced_, upscale_;
+    GLuint emptyVao_ = 0;
+    GpuMeshCache meshes_;
+    StaticBatch staticBatch_;
+    RenderTarget sceneTarget_, resolveTarget_;
+    ShadowMapTarget shadowMap_, noShadow_;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::vector<Group> groups_;
+    size_t groupCount_ = 0;
+    std::unordered_map<uint64_t, size_t> groupIndex_;
+    std::vector<InstanceData> upload_;
+    int maxSamples_ = 1;
+    int frame_ = 0;
+    Stats stats_;
+};

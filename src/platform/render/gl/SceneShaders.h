@@ -1,0 +1,117 @@
+#pragma once
+
+// GLSL of the 3D passes. Lighting, fog and the shadow-map coordinate are worked out per vertex:
+// on software GL the fragment stage is what costs, and flat-coloured meshes look the same.
+// INSTANCED selects per-instance transforms and colours (moving objects); without it the
+// vertices are already in world space and carry their colour (the batched static world).
+namespace SceneShaders {
+
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+#ifdef INSTANCED
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+#endif
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aEmission;  // rgb emission, a: 1 if the surface receives shadows
+
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec2 uFog;  // start, 1 / (end - start)
+uniform float uShadowStrength;
+uniform float uNormalOffset;
+uniform float uShadowsOn;
+
+out vec3 vBase;
+out vec3 vDirect;
+out vec3 vShadowCoord;
+out float vFog;
+
+void main() {
+#ifdef INSTANCED
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 world = (model * vec4(aPos, 1.0)).xyz;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+#else
+    vec3 world = aPos;
+    vec3 n = normalize(aNormal);
+#endif
+    float ndl = max(dot(n, uToLight), 0.0);
+    vec3 direct = aColor.rgb * uLightColor * ndl;
+    float shadowed = uShadowsOn * aEmission.a * uShadowStrength;
+    vBase = aColor.rgb * uAmbient + aEmission.rgb + direct * (1.0 - shadowed);
+    vDirect = direct * shadowed;
+    // Normal offset: pull the lookup off the surface, more where the light grazes it.
+    vec3 s = (uShadowMatrix * vec4(world + n * (uNormalOffset * (1.0 - ndl)), 1.0)).xyz;
+    vShadowCoord = vec3(s.xy, min(s.z, 1.0));
+    vFog = clamp((distance(world, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vBase;
+in vec3 vDirect;
+in vec3 vShadowCoord;
+in float vFog;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    // Outside the map the border (depth 1) answers "lit"; GL_LINEAR gives 2x2 filtering.
+    float lit = texture(uShadowMap, vShadowCoord);
+    fragColor = vec4(mix(vBase + vDirect * lit, uFogColor, vFog), 1.0);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+#ifdef INSTANCED
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+#endif
+uniform mat4 uViewProj;
+void main() {
+#ifdef INSTANCED
+    vec3 world = (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0)).xyz;
+#else
+    vec3 world = aPos;
+#endif
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The scaled scene drawn over the whole target: one triangle that covers the screen.
+inline constexpr const char* kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
+}  // namespace SceneShaders

@@ -1,0 +1,290 @@
+#include "platform/render/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/EngineLog.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/TextLayout.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiScreen.h"
+#include "platform/ui/UiTree.h"
+
+namespace {
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPage;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vPage;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vPage = aPage;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+constexpr const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vPage;
+uniform sampler2D uSprites;
+uniform sampler2D uFont;
+out vec4 fragColor;
+// Sprites and one font atlas in the same draw, picked per quad: fewer draws, and on llvmpipe
+// each draw has a fixed cost that dwarfs a second texture lookup on these small areas.
+void main() {
+    vec4 texel = vPage < 0.5 ? texture(uSprites, vUv) : vec4(1.0, 1.0, 1.0, texture(uFont, vUv).a);
+    fragColor = texel * vColor;
+}
+)";
+
+// The tint a button puts on its own image: pressed darker, not interactable darker and faded.
+Color Tinted(const Image& image) {
+    Color c = image.color();
+    const Button* button = image.gameObject()->GetComponent<Button>();
+    if (!button || button->transition() != Button::Transition::ColorTint) return c;
+    if (!button->IsInteractable()) {
+        c.r *= 0.78f, c.g *= 0.78f, c.b *= 0.78f, c.a *= 0.5f;
+    } else if (button->isPressed()) {
+        c.r *= 0.78f, c.g *= 0.78f, c.b *= 0.78f;
+    }
+    return c;
+}
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (spriteTexture_) glDeleteTextures(1, &spriteTexture_);
+    for (auto& [id, tex] : fontTextures_) glDeleteTextures(1, &tex);
+}
+
+bool UiRenderer::Init(std::string* error) {
+    if (!program_.Build(kVertex, kFragment, "", error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    // Which texture a quad samples: 0 the sprites, 1 the font atlas.
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, page)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::PackSprites() {
+    const SpriteLibrary& lib = SpriteLibrary::Current();
+    if (spriteTexture_ && spriteVersion_ == lib.version()) return;
+    spriteVersion_ = lib.version();
+    regions_.clear();
+    // Shelf packing, tallest first, with a pixel of padding so linear filtering stays inside.
+    std::vector<std::pair<std::string, const SpriteLibrary::Picture*>> order;
+    for (const auto& [name, pic] : lib.pictures()) order.emplace_back(name, &pic);
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.second->height > b.second->height; });
+    int side = 256;
+    std::vector<std::pair<int, int>> places;
+    for (;; side *= 2) {
+        places.clear();
+        int x = 1, y = 1, shelf = 0;
+        bool fits = true;
+        for (const auto& [name, pic] : order) {
+            if (x + pic->width + 1 > side) {
+                x = 1;
+                y += shelf + 2;
+                shelf = 0;
+            }
+            if (pic->width + 2 > side || y + pic->height + 1 > side) {
+                fits = false;
+                break;
+            }
+            places.emplace_back(x, y);
+            x += pic->width + 2;
+            shelf = std::max(shelf, pic->height);
+        }
+        if (fits || side >= 8192) break;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, 0);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const auto& [name, pic] = order[i];
+        const auto [px, py] = places[i];
+        for (int row = 0; row < pic->height; ++row)
+            std::copy_n(pic->rgba.begin() + static_cast<ptrdiff_t>(row) * pic->width * 4, pic->width * 4,
+                        pixels.begin() + (static_cast<ptrdiff_t>(py + row) * side + px) * 4);
+        const float s = static_cast<float>(side);
+        regions_[name] = {static_cast<float>(px) / s, static_cast<float>(py) / s,
+                          static_cast<float>(px + pic->width) / s, static_cast<float>(py + pic->height) / s};
+    }
+    if (auto it = regions_.find("white"); it != regions_.end()) {
+        // Sample the middle of the white picture, away from its edges.
+        const SpriteRegion& r = it->second;
+        const float cu = (r.u0 + r.u1) * 0.5f, cv = (r.v0 + r.v1) * 0.5f;
+        white_ = {cu, cv, cu, cv};
+    }
+    if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
+    if (auto it = fontTextures_.find(atlas->id()); it != fontTextures_.end()) return it->second;
+    if (fontTextures_.size() > 32) {  // atlases come and go with sizes; start over now and then
+        for (auto& [id, tex] : fontTextures_) glDeleteTextures(1, &tex);
+        fontTextures_.clear();
+    }
+    // White texels with the glyph coverage as alpha, so text and sprites share one shader.
+    std::vector<uint8_t> rgba(atlas->coverage().size() * 4, 255);
+    for (size_t i = 0; i < atlas->coverage().size(); ++i) rgba[i * 4 + 3] = atlas->coverage()[i];
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas->width(), atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    fontTextures_[atlas->id()] = tex;
+    return tex;
+}
+
+void UiRenderer::Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& c,
+                      bool clipped, const UiRect& clip, float skew) {
+    if (rect.width <= 0.0f || rect.height <= 0.0f || c.a <= 0.0f) return;
+    // A batch holds the sprites and at most one font atlas, under one clip rectangle.
+    const bool fits = !batches_.empty() && batches_.back().clipped == clipped &&
+                      (!clipped || batches_.back().clip == clip) &&
+                      (font == 0 || batches_.back().font == 0 || batches_.back().font == font);
+    if (!fits) batches_.push_back({0, clipped, clip, vertices_.size(), 0});
+    if (font) batches_.back().font = font;
+    const float page = font ? 1.0f : 0.0f;
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    const Vertex tl{x0 + skew, y0, u0, v0, c.r, c.g, c.b, c.a, page};
+    const Vertex tr{x1 + skew, y0, u1, v0, c.r, c.g, c.b, c.a, page};
+    const Vertex bl{x0, y1, u0, v1, c.r, c.g, c.b, c.a, page};
+    const Vertex br{x1, y1, u1, v1, c.r, c.g, c.b, c.a, page};
+    vertices_.insert(vertices_.end(), {tl, bl, br, tl, br, tr});
+    batches_.back().count += 6;
+    ++stats_.quads;
+}
+
+void UiRenderer::Render(int width, int height) {
+    stats_ = Stats{};
+    vertices_.clear();
+    batches_.clear();
+    FontLibrary::Current().NewFrame();
+    PackSprites();
+    const std::vector<UiDrawItem> items = UiTree::DrawList();
+    if (items.empty()) return;
+    // Interface screen space (origin lower-left, y up) to framebuffer pixels counted from the
+    // top-left, where text lays out line by line downwards; the density is 1 unless the drawable
+    // is denser than the window.
+    const float density = static_cast<float>(width) / static_cast<float>(std::max(UiScreen::width(), 1));
+    const float screenHeight = static_cast<float>(UiScreen::height());
+    auto toPixels = [density, screenHeight](const UiRect& r) {
+        return UiRect(r.x, screenHeight - r.y - r.height, r.width, r.height).Scaled(density);
+    };
+
+    for (const UiDrawItem& item : items) {
+        const UiElement& e = item.element;
+        const UiRect clip = toPixels(e.screenClip);
+        if (item.image) {
+            const Image& image = *item.image;
+            float u0 = 0.0f, u1 = 1.0f;
+            const UiRect rect = toPixels(image.FilledRect(e.screenRect, &u0, &u1));
+            const Color color = Tinted(image);
+            auto region = regions_.find(image.sprite());
+            if (image.sprite().empty() || region == regions_.end()) {
+                if (!image.sprite().empty() &&
+                    std::find(warned_.begin(), warned_.end(), image.sprite()) == warned_.end()) {
+                    warned_.push_back(image.sprite());
+                    EngineLog::Write(LogSeverity::Warning,
+                                     "No sprite \"" + image.sprite() + "\": drawn as its colour");
+                }
+                Quad(0, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped, clip);
+            } else {
+                const SpriteRegion& r = region->second;
+                Quad(0, rect, r.u0 + (r.u1 - r.u0) * u0, r.v0, r.u0 + (r.u1 - r.u0) * u1, r.v1, color,
+                     e.clipped, clip);
+            }
+        } else if (item.label) {
+            const Label& label = *item.label;
+            TextLayout::Style style;
+            style.pixelSize = label.fontSize() * e.scale * density;
+            style.color = label.color();
+            style.alignment = label.alignment();
+            style.spriteAsset = label.spriteAsset();
+            style.wrap = label.wordWrap();
+            const auto laid = TextLayout::Layout(label.runs(), toPixels(e.screenRect), style);
+            for (const auto& q : laid.quads) {
+                if (q.font) {
+                    Quad(FontTexture(q.font), q.rect, q.u0, q.v0, q.u1, q.v1, q.color, e.clipped, clip,
+                         q.skew);
+                } else if (auto region = regions_.find(q.sprite); region != regions_.end()) {
+                    const SpriteRegion& r = region->second;
+                    Quad(0, q.rect, r.u0, r.v0, r.u1, r.v1, q.color, e.clipped, clip);
+                }
+            }
+        }
+    }
+    if (vertices_.empty()) return;
+
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    program_.Use();
+    program_.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
+    program_.Set("uSprites", 0);
+    program_.Set("uFont", 1);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    for (const Batch& b : batches_) {
+        if (b.clipped) {
+            // Scissor boxes count from the bottom-left; the interface from the top-left.
+            glEnable(GL_SCISSOR_TEST);
+            const int x0 = static_cast<int>(std::floor(b.clip.x)),
+                      x1 = static_cast<int>(std::ceil(b.clip.x + b.clip.width));
+            const int y0 = static_cast<int>(std::floor(b.clip.y)),
+                      y1 = static_cast<int>(std::ceil(b.clip.y + b.clip.height));
+            glScissor(x0, height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, b.font ? b.font : spriteTexture_);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats_.batches;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}

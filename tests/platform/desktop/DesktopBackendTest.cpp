@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/input/InputSink.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Runtime.h"
+#include "support/TestRuntime.h"
+
+namespace {
+// Writes down what reaches it, one line per call.
+class RecordingSink : public InputSink {
+public:
+    std::vector<std::string> calls;
+    void PointerDown(int id, float x, float y) override { Add("down", id, x, y); }
+    void PointerMove(int id, float x, float y) override { Add("move", id, x, y); }
+    void PointerUp(int id, float x, float y) override { Add("up", id, x, y); }
+    void Scroll(float dx, float dy) override { Add("scroll", 0, dx, dy); }
+    void Key(std::string_view name, bool down) override {
+        calls.push_back(std::string("key ") + std::string(name) + (down ? " down" : " up"));
+    }
+
+private:
+    void Add(const char* what, int id, float x, float y) {
+        calls.push_back(std::string(what) + " " + std::to_string(id) + " " +
+                        std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+    }
+};
+
+class DesktopBackendTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        RenderSettings::ResetForTests();
+        RenderSettings::Current().SetTargetFrameRate(0);
+    }
+    void TearDown() override {
+        backend_.reset();
+        RenderSettings::ResetForTests();
+        RuntimeTest::TearDown();
+    }
+    bool Open(DesktopOptions::LastFrame lastFrame = DesktopOptions::LastFrame::Auto) {
+        DesktopOptions options;
+        options.width = 200;
+        options.height = 100;
+        options.openAudio = false;
+        options.fixedFrameDelta = 0.02;
+        options.lastFrame = lastFrame;
+        std::string error;
+        backend_ = DesktopBackend::Create(options, &error);
+        error_ = error;
+        return backend_ != nullptr;
+    }
+    void Frame() {
+        ASSERT_TRUE(backend_->BeginFrame());
+        Runtime::Get().Frame(backend_->FrameDelta());
+        backend_->EndFrame();
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event KeyEvent(SDL_Keycode key, bool down, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+
+    std::unique_ptr<DesktopBackend> backend_;
+    std::string error_;
+};
+
+#define OPEN_OR_SKIP(...) \
+    if (!Open(__VA_ARGS__)) GTEST_SKIP() << "no GL context can be made here: " << error_
+
+TEST_F(DesktopBackendTest, ForwardsMouseAsOneTouchAndKeysByName) {
+    OPEN_OR_SKIP();
+    RecordingSink sink;
+    backend_->SetInputSink(&sink);
+    Push(Mouse(SDL_MOUSEMOTION, 5, 5));  // hovering: not a touch
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    Push(Mouse(SDL_MOUSEMOTION, 30, 40));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 31, 41));
+    SDL_Event right = Mouse(SDL_MOUSEBUTTONDOWN, 1, 1);
+    right.button.button = SDL_BUTTON_RIGHT;
+    Push(right);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    Push(wheel);
+    Push(KeyEvent(SDLK_SPACE, true));
+    SDL_Event repeat = KeyEvent(SDLK_SPACE, true);
+    repeat.key.repeat = 1;
+    Push(repeat);
+    Push(KeyEvent(SDLK_SPACE, false));
+    Push(KeyEvent(SDLK_a, true));
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 77;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    Push(finger);
+    Frame();
+    const std::vector<std::string> expected = {"down 0 10,20",  "move 0 30,40",   "up 0 31,41",
+                                               "scroll 0 0,-2", "key Space down", "key Space up",
+                                               "key A down",    "down 1 100,25"};
+    EXPECT_EQ(sink.calls, expected);
+}
+
+TEST_F(DesktopBackendTest, FullscreenKeysToggleTheWindowAndAreNotForwarded) {
+    OPEN_OR_SKIP();
+    RecordingSink sink;
+    backend_->SetInputSink(&sink);
+    EXPECT_FALSE(backend_->fullscreen());
+    Push(KeyEvent(SDLK_F11, true));
+    Frame();
+    EXPECT_TRUE(backend_->fullscreen());
+    Push(KeyEvent(SDLK_RETURN, true, KMOD_LALT));
+    Frame();
+    EXPECT_FALSE(backend_->fullscreen());
+    Push(KeyEvent(SDLK_RETURN, true));  // Enter alone is an ordinary key
+    Frame();
+    EXPECT_FALSE(backend_->fullscreen());
+    EXPECT_EQ(sink.calls, std::vector<std::string>{"key Return down"});
+}
+
+TEST_F(DesktopBackendTest, QuitEndsTheLoop) {
+    OPEN_OR_SKIP();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(backend_->BeginFrame());
+}
+
+TEST_F(DesktopBackendTest, ScreenshotNeedsAFrameAndAWritablePath) {
+    OPEN_OR_SKIP();
+    TempDir dir;
+    EXPECT_FALSE(backend_->SaveScreenshot(dir.file("early.png"))) << "nothing rendered yet";
+    Frame();
+    EXPECT_FALSE(backend_->SaveScreenshot(dir.file("no/such/folder/shot.png")));
+    EXPECT_TRUE(Logged("Screenshot not written"));
+    EXPECT_TRUE(backend_->SaveScreenshot(dir.file("shot.png")));
+    PngFile::Image image;
+    ASSERT_TRUE(PngFile::Read(dir.file("shot.png"), &image));
+    EXPECT_EQ(image.width, 200);
+    EXPECT_EQ(image.height, 100);
+    // No camera: the sky colour fills the frame.
+    const Vector3 sky = RenderSettings::Current().skyColor() * 255.0f;
+    EXPECT_NEAR(image.At(100, 50)[2], sky.b, 2);
+}
+
+// Both ways of keeping the last frame give the same picture, top row first.
+TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedOrReadBack) {
+    auto* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(100, 100),
+                                       Material::Create(Vector4(0, 1, 0, 1)));
+    auto* eye = GameObject::Create("Eye");
+    eye->transform().SetPosition(Vector3(0, 5, 0));
+    eye->AddComponent<Camera>();  // looking at the horizon: sky above, ground below
+    std::vector<PngFile::Image> images;
+    for (auto mode : {DesktopOptions::LastFrame::Copy, DesktopOptions::LastFrame::BackBuffer}) {
+        OPEN_OR_SKIP(mode);
+        Frame();
+        Frame();
+        TempDir dir;
+        ASSERT_TRUE(backend_->SaveScreenshot(dir.file("shot.png")));
+        images.emplace_back();
+        ASSERT_TRUE(PngFile::Read(dir.file("shot.png"), &images.back()));
+        backend_.reset();
+    }
+    for (const auto& image : images) {
+        EXPECT_GT(image.At(100, 5)[2], 200) << "sky at the top";
+        EXPECT_GT(image.At(100, 95)[1], image.At(100, 95)[2] + 60) << "green ground at the bottom";
+    }
+    EXPECT_EQ(images[0].rgba, images[1].rgba);
+}
+
+TEST_F(DesktopBackendTest, FrameCapWaitsAndDestructionRemovesTheRenderHook) {
+    OPEN_OR_SKIP();
+    RenderSettings::Current().SetTargetFrameRate(50);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    for (int i = 0; i < 5; ++i) Frame();
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    EXPECT_GE(seconds, 5 * 0.02 * 0.95) << "five frames at 50 fps take at least 0.1 s";
+    EXPECT_DOUBLE_EQ(backend_->FrameDelta(), 0.02) << "the fixed delta of the options";
+    backend_.reset();
+    Step(2);  // no hook left to draw through a destroyed backend
+}
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/runtime/GameObject.h"
+#include "support/TestRuntime.h"
+
+namespace {
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+// Travels down, toward +x and toward the camera, so the box's shadow falls in front of it.
+const Vector3 kLightDirection = glm::normalize(Vector3(1.0f, -1.0f, -1.2f));
+
+struct Rgb {
+    int r, g, b;
+    int sum() const { return r + g + b; }
+};
+
+// A red 2 m box standing on a grey 40 m ground, a camera in front and above, one sun.
+class SceneRenderTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        RenderSettings::ResetForTests();
+        RenderSettings::Current().SetTargetFrameRate(0);
+        DesktopOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.openAudio = false;
+        std::string error;
+        backend_ = DesktopBackend::Create(options, &error);
+        if (!backend_) GTEST_SKIP() << "no GL context can be made here: " << error;
+
+        auto* ground = GameObject::Create("Ground");
+        auto* groundRenderer = ground->AddComponent<MeshRenderer>(
+            ProceduralMeshes::Plane(40.0f, 40.0f, 4, 4), Material::Create(Material::Rgb(150, 150, 150)));
+        groundRenderer->SetStatic(true);
+        groundRenderer->SetCastShadows(false);
+
+        box_ = GameObject::Create("Box");
+        box_->transform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+        box_->AddComponent<MeshRenderer>(ProceduralMeshes::Box(Vector3(2.0f)),
+                                         Material::Create(Material::Rgb(220, 30, 30)));
+
+        auto* cameraObject = GameObject::Create("Camera");
+        cameraObject->transform().SetPosition(Vector3(0.0f, 6.0f, -10.0f));
+        cameraObject->transform().SetRotation(glm::quatLookAtLH(
+            glm::normalize(Vector3(0.0f, 1.0f, 0.0f) - Vector3(0.0f, 6.0f, -10.0f)), math::Up));
+        camera_ = cameraObject->AddComponent<Camera>();
+        camera_->SetFieldOfView(50.0f);
+
+        auto* sun = GameObject::Create("Sun");
+        sun->transform().SetRotation(glm::quatLookAtLH(kLightDirection, math::Up));
+        sun->AddComponent<Light>();
+    }
+    void TearDown() override {
+        RuntimeTest::TearDown();
+        backend_.reset();
+        RenderSettings::ResetForTests();
+    }
+
+    PngFile::Image Shoot() {
+        Step(2);
+        TempDir dir;
+        const std::string path = dir.file("shot.png");
+        EXPECT_TRUE(backend_->SaveScreenshot(path));
+        PngFile::Image image;
+        EXPECT_TRUE(PngFile::Read(path, &image));
+        return image;
+    }
+    Rgb PixelAt(const PngFile::Image& image, const Vector3& world) const {
+        const Vector3 p = camera_->WorldToScreenPoint(world, kWidth, kHeight);
+        EXPECT_GT(p.z, 0.0f);
+        const int x = std::clamp(static_cast<int>(p.x), 0, image.width - 1);
+        const int y = std::clamp(static_cast<int>(p.y), 0, image.height - 1);
+        const uint8_t* px = image.At(x, y);
+        return {px[0], px[1], px[2]};
+    }
+    // The checks every variant of the settings must pass.
+    void ExpectScene(const PngFile::Image& image) {
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        const Rgb top = PixelAt(image, Vector3(0.0f, 2.0f, 0.0f));
+        EXPECT_GT(top.r, top.g + 80) << "the box's lit top is red";
+        EXPECT_GT(top.r, top.b + 80);
+        const Rgb lit = PixelAt(image, Vector3(-5.0f, 0.0f, -4.0f));
+        EXPECT_NEAR(lit.r, lit.g, 12) << "the ground is grey";
+        EXPECT_GT(lit.sum(), 300);
+        const Vector3 sky = RenderSettings::Current().skyColor() * 255.0f;
+        const Rgb up = PixelAt(image, Vector3(0.0f, 60.0f, 80.0f));
+        EXPECT_NEAR(up.b, sky.b, 6) << "sky above the horizon";
+        EXPECT_NEAR(up.r, sky.r, 6);
+    }
+
+    std::unique_ptr<DesktopBackend> backend_;
+    GameObject* box_ = nullptr;
+    Camera* camera_ = nullptr;
+};
+
+// On the ground between the box and where its top's shadow lands, clear of the box itself.
+const Vector3 kInShadow(1.5f, 0.0f, -1.8f);
+const Vector3 kLitGround(-5.0f, 0.0f, -4.0f);
+
+TEST_F(SceneRenderTest, LitBoxOnGroundWithShadow) {
+    const PngFile::Image image = Shoot();
+    ExpectScene(image);
+    const Rgb shadow = PixelAt(image, kInShadow);
+    const Rgb lit = PixelAt(image, kLitGround);
+    EXPECT_LT(shadow.sum() + 90, lit.sum()) << "the box's shadow darkens the ground";
+    EXPECT_TRUE(backend_->sceneRenderer().stats().shadows);
+}
+
+TEST_F(SceneRenderTest, ShadowsOffLeaveTheGroundLit) {
+    RenderSettings::Current().SetMainLightCastShadows(false);
+    const PngFile::Image image = Shoot();
+    ExpectScene(image);
+    const Rgb shadow = PixelAt(image, kInShadow);
+    const Rgb lit = PixelAt(image, kLitGround);
+    EXPECT_NEAR(shadow.sum(), lit.sum(), 24);
+}
+
+struct Variant {
+    float scale;
+    int samples;
+    int expectSceneWidth;
+};
+
+class SceneRenderVariants : public SceneRenderTest, public ::testing::WithParamInterface<Variant> {};
+
+TEST_P(SceneRenderVariants, RendersAtEveryScaleAndSampleCount) {
+    const Variant v = GetParam();
+    RenderSettings::Current().SetRenderScale(v.scale);
+    RenderSettings::Current().SetMsaaSampleCount(v.samples);
+    const PngFile::Image image = Shoot();
+    ExpectScene(image);
+    const Rgb shadow = PixelAt(image, kInShadow);
+    const Rgb lit = PixelAt(image, kLitGround);
+    EXPECT_LT(shadow.sum() + 90, lit.sum());
+    const auto& stats = backend_->sceneRenderer().stats();
+    EXPECT_EQ(stats.sceneWidth, v.expectSceneWidth);
+    EXPECT_EQ(stats.samples, std::min(v.samples, backend_->sceneRenderer().maxSamples()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SceneRenderVariants,
+                         ::testing::Values(Variant{1.0f, 1, kWidth}, Variant{0.5f, 1, kWidth / 2},
+                                           Variant{0.75f, 1, kWidth * 3 / 4}, Variant{1.0f, 4, kWidth},
+                                           Variant{0.5f, 4, kWidth / 2}, Variant{1.0f, 8, kWidth}));
+}  // namespace
