@@ -15,7 +15,7 @@
 namespace MapScene {
 namespace {
 
-constexpr Vector2 kItemSize{230.0f, 250.0f};
+constexpr Vector2 kItemSize{230.0f, 270.0f};
 
 Color ResourceColor(ResourceType type) {
     switch (type) {
@@ -89,8 +89,8 @@ void RegisterItemTemplates() {
         Resources::RegisterTemplate(PurchaseItemPath(type), [type](GameObject& root) {
             Button* button = MakeFace(root, type, Color::Rgba32(52, 73, 94));
             auto* item = AddItem<ResourcePurchaseItem>(root, type, PurchaseItemPath(type));
-            item->amountText = MakeLine(root, "amountText", 52, "storage");
-            item->priceText = MakeLine(root, "priceText", 12, "coin");
+            item->amountText = MakeLine(root, "amountText", 58, "storage");
+            item->priceText = MakeLine(root, "priceText", 14, "coin");
             button->onClick.AddListener(item, [item] { item->Purchase(); });
         });
         Resources::RegisterTemplate(ImportItemPath(type), [type](GameObject& root) {

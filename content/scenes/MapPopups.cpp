@@ -1,6 +1,7 @@
 // The six popups of the Map scene, each closed until its destination button opens it.
 #include "content/scenes/MapSceneParts.h"
 #include "economy/GameData.h"
+#include "map/ItemRow.h"
 #include "map/MapBuildingPopup.h"
 #include "map/MapFactoryPopup.h"
 #include "map/MapGaragePopup.h"
@@ -8,7 +9,6 @@
 #include "map/MapSourcePopup.h"
 #include "map/MapTeleportPopup.h"
 #include "map/ResourceItems.h"
-#include "map/ItemRow.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
 #include "platform/ui/Button.h"
@@ -19,7 +19,8 @@
 
 namespace MapScene {
 
-PopupFrame MakePopupFrame(GameObject* canvas, const std::string& name, Vector2 panelSize, const std::string& title) {
+PopupFrame MakePopupFrame(GameObject* canvas, const std::string& name, Vector2 panelSize,
+                          const std::string& title) {
     PopupFrame f;
     RectTransform* root = UiFactory::Object(canvas, name);
     root->Stretch();
@@ -30,7 +31,8 @@ PopupFrame MakePopupFrame(GameObject* canvas, const std::string& name, Vector2 p
     Image* panel = UiFactory::Image(f.root, "panel", {}, kPanelColor);
     UiFactory::Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
     f.panel = panel->gameObject();
-    f.header = MakeLabel(f.panel, "headerText", title, {0, 0.5f * panelSize.y - 60}, {panelSize.x - 240, 80}, 60);
+    f.header =
+        MakeLabel(f.panel, "headerText", title, {0, 0.5f * panelSize.y - 60}, {panelSize.x - 240, 80}, 60);
     f.close = MakeButton(f.panel, "Close", "X", {0.5f * panelSize.x - 60, 0.5f * panelSize.y - 60}, {90, 90},
                          kNeutralColor);
     return f;
@@ -41,8 +43,9 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     Button* b = UiFactory::Button(parent, name, caption);
     UiFactory::Place(b, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     b->GetComponent<Image>()->SetColor(color);
-    if (Label* text = b->gameObject()->FindChild("Text") ? b->gameObject()->FindChild("Text")->GetComponent<Label>()
-                                                          : nullptr)
+    if (Label* text = b->gameObject()->FindChild("Text")
+                          ? b->gameObject()->FindChild("Text")->GetComponent<Label>()
+                          : nullptr)
         text->SetFontSize(std::min(44.0f, size.y * 0.5f));
     return b;
 }
@@ -73,7 +76,8 @@ Popup* Finish(const PopupFrame& f) {
 // One upgrade row: a caption, the level text and the upgrade button carrying the price text.
 Label* UpgradeRow(GameObject* panel, float y, const std::string& caption, const std::string& buttonName,
                   Label** priceText, Button** button) {
-    MakeLabel(panel, buttonName + "Caption", caption, {-330, y}, {300, 60}, 40)->SetAlignment(Label::Alignment::Left);
+    MakeLabel(panel, buttonName + "Caption", caption, {-330, y}, {300, 60}, 40)
+        ->SetAlignment(Label::Alignment::Left);
     Label* level = MakeLabel(panel, "", "", {-20, y}, {300, 60}, 40);
     level->SetSpriteAsset("storage");
     *button = MakeButton(panel, buttonName, "", {300, y}, {300, 90}, kUpgradeColor);
@@ -85,13 +89,14 @@ Label* UpgradeRow(GameObject* panel, float y, const std::string& caption, const 
 
 MapSourcePopup* BuildSourcePopup(GameObject* canvas) {
     PopupFrame f = MakePopupFrame(canvas, "MapSourcePopup", {1100, 820}, "");
-    GameObject* content = MakeContainer(f.panel, "purchaseContent", {0, 165}, {900, 250});
+    GameObject* content = MakeContainer(f.panel, "purchaseContent", {0, 145}, {900, 270});
     Label* speedPrice = nullptr;
     Label* capacityPrice = nullptr;
     Button* speed = nullptr;
     Button* capacity = nullptr;
     Label* speedLevel = UpgradeRow(f.panel, -55, "SPEED", "UpgradeSpeed", &speedPrice, &speed);
-    Label* capacityLevel = UpgradeRow(f.panel, -175, "CAPACITY", "UpgradeCapacity", &capacityPrice, &capacity);
+    Label* capacityLevel =
+        UpgradeRow(f.panel, -175, "CAPACITY", "UpgradeCapacity", &capacityPrice, &capacity);
     speedLevel->gameObject()->SetName("speedLevelText");
     speedPrice->gameObject()->SetName("speedPriceText");
     capacityLevel->gameObject()->SetName("capacityLevelText");
@@ -112,12 +117,16 @@ MapSourcePopup* BuildSourcePopup(GameObject* canvas) {
 }
 
 MapFactoryPopup* BuildFactoryPopup(GameObject* canvas) {
-    PopupFrame f = MakePopupFrame(canvas, "MapFactoryPopup", {1300, 860}, "");
-    MakeLabel(f.panel, "importCaption", "DELIVER", {0, 270}, {600, 50}, 36);
-    GameObject* imports = MakeContainer(f.panel, "importContent", {0, 115}, {1200, 250});
-    MakeLabel(f.panel, "exportCaption", "LOAD", {0, -40}, {600, 50}, 36);
-    GameObject* exports = MakeContainer(f.panel, "exportContent", {0, -195}, {1200, 250});
-    Button* drive = MakeButton(f.panel, "Drive", "DRIVE", {0, -365}, {420, 100}, kDriveColor);
+    // Deliveries on the left, products on the right, side by side.
+    PopupFrame f = MakePopupFrame(canvas, "MapFactoryPopup", {1500, 760}, "");
+    MakeLabel(f.panel, "importCaption", "DELIVER", {-360, 200}, {600, 50}, 36);
+    GameObject* imports = MakeContainer(f.panel, "importContent", {-360, 20}, {680, 270});
+    MakeLabel(f.panel, "exportCaption", "LOAD", {360, 200}, {600, 50}, 36);
+    GameObject* exports = MakeContainer(f.panel, "exportContent", {360, 20}, {680, 270});
+    Image* divider = UiFactory::Image(f.panel, "divider", {}, kNeutralColor);
+    UiFactory::Place(divider, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {4, 360});
+    divider->SetRaycastTarget(false);
+    Button* drive = MakeButton(f.panel, "Drive", "DRIVE", {0, -270}, {420, 100}, kDriveColor);
     auto* popup = Finish<MapFactoryPopup>(f);
     popup->_headerText = f.header;
     popup->_importContent = imports;

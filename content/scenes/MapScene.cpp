@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "content/scenes/MapSceneParts.h"
+#include "content/scenes/ResourceIcons.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/StorePanel.h"
 #include "content/world/WorldLayout.h"
@@ -243,5 +244,6 @@ void Build(const ContentOptions& options) {
 
 void RegisterMapScene(const ContentOptions& options) {
     MapScene::RegisterItemTemplates();
+    RegisterResourceIcons();
     SceneManager::Register("Map", [options](Scene&) { MapScene::Build(options); });
 }

@@ -39,7 +39,8 @@ struct PopupFrame {
     Label* header = nullptr;
     Button* close = nullptr;
 };
-PopupFrame MakePopupFrame(GameObject* canvas, const std::string& name, Vector2 panelSize, const std::string& title);
+PopupFrame MakePopupFrame(GameObject* canvas, const std::string& name, Vector2 panelSize,
+                          const std::string& title);
 
 // A button with a caption, placed inside `parent` (anchored at its centre).
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, Vector2 position,
@@ -60,7 +61,7 @@ struct Popups {
 // Builds the six popups, closed, on `canvas`.
 Popups BuildPopups(GameObject* canvas);
 
-inline constexpr Color kPanelColor = Color::Rgba32(34, 40, 52, 245);
+inline constexpr Color kPanelColor = Color::Rgba32(34, 40, 52);
 inline constexpr Color kDriveColor = Color::Rgba32(39, 174, 96);
 inline constexpr Color kUpgradeColor = Color::Rgba32(41, 128, 185);
 inline constexpr Color kAdsColor = Color::Rgba32(230, 126, 34);

@@ -43,13 +43,13 @@ StoreUI* BuildStorePanel(int sortOrder) {
     content->SetSizeDelta(Vector2(40 + 2 * (kCardSize.x + 40), 0));
 
     const std::string coins = std::to_string(2 * AdsManager::kCoinsReward);
-    const std::string grouped = coins.size() > 3 ? coins.substr(0, coins.size() - 3) + "," + coins.substr(coins.size() - 3)
-                                                 : coins;
-    Button* freeCoins = RewardCard(content->gameObject(), "FreeCoins", 40, "+" + grouped + " <sprite=0>", "coin",
-                                   "Watch a video");
-    Button* freeSkips = RewardCard(content->gameObject(), "FreeSkips", 80 + kCardSize.x,
-                                   "+" + std::to_string(AdsManager::kSkipsReward) + " <sprite=0>", "skip",
-                                   "Watch a video");
+    const std::string grouped =
+        coins.size() > 3 ? coins.substr(0, coins.size() - 3) + "," + coins.substr(coins.size() - 3) : coins;
+    Button* freeCoins = RewardCard(content->gameObject(), "FreeCoins", 40, "+" + grouped + " <sprite=0>",
+                                   "coin", "Watch a video");
+    Button* freeSkips =
+        RewardCard(content->gameObject(), "FreeSkips", 80 + kCardSize.x,
+                   "+" + std::to_string(AdsManager::kSkipsReward) + " <sprite=0>", "skip", "Watch a video");
 
     auto* store = f.root->AddComponent<StoreUI>();
     store->_contentView = content;

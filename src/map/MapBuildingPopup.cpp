@@ -30,7 +30,8 @@ void MapBuildingPopup::Open() {
         ResourceImportItem* copy = ResourceImportItem::Copy(*it->second, _buildingContent);
         if (!copy) continue;
         if (copy->amountText)
-            copy->amountText->SetText(MapText::SpriteAmountOf(factory.Resources().GetResource(need.type), need.amount));
+            copy->amountText->SetText(
+                MapText::SpriteAmountOf(factory.Resources().GetResource(need.type), need.amount));
         _importItems.push_back(copy);
     }
     ItemRow::Arrange(_buildingContent);

@@ -51,7 +51,8 @@ void MapFactoryPopup::Open() {
         }
         ResourceImportItem* copy = ResourceImportItem::Copy(*it->second, _importContent);
         if (!copy) continue;
-        if (copy->amountText) copy->amountText->SetText(MapText::SpriteAmount(factory.Resources().GetResource(type)));
+        if (copy->amountText)
+            copy->amountText->SetText(MapText::SpriteAmount(factory.Resources().GetResource(type)));
         _importItems.push_back(copy);
     }
     for (ResourceType type : ExportTypes(_key)) {

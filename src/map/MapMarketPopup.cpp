@@ -13,7 +13,8 @@ void MapMarketPopup::Open() {
         if (!item) continue;
         auto type = item->ParsedType();
         const ResourceGameData* resource = type ? GameData::resources.Find(*type) : nullptr;
-        if (resource && item->priceText) item->priceText->SetText(MapText::SellPrice(resource->sellPrice.amount));
+        if (resource && item->priceText)
+            item->priceText->SetText(MapText::SellPrice(resource->sellPrice.amount));
     }
     InterfaceElement::Open();
     MapEvents::current->MarketPopupOpen();

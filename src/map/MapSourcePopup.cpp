@@ -30,7 +30,8 @@ void MapSourcePopup::Open() {
     auto it = MapManager::purchaseItems.find(itemKey);
     if (it != MapManager::purchaseItems.end() && it->second)
         _purchaseItem = ResourcePurchaseItem::Copy(*it->second, _purchaseContent);
-    else Tarnwick::Log::Error("No purchase item template for \"" + itemKey + "\"");
+    else
+        Tarnwick::Log::Error("No purchase item template for \"" + itemKey + "\"");
     ItemRow::Arrange(_purchaseContent);
 
     UpdateUI();

@@ -9,8 +9,10 @@
 
 void MapTeleportPopup::Open(const std::string& key) {
     _destination = key;
-    if (KeyValueStore::Current().GetInt("gm_tutorial_complete", 0) == 1) InterfaceElement::Open(key);
-    else Drive();
+    if (KeyValueStore::Current().GetInt("gm_tutorial_complete", 0) == 1)
+        InterfaceElement::Open(key);
+    else
+        Drive();
 }
 
 void MapTeleportPopup::Drive() {

@@ -27,7 +27,8 @@ void MapUI::Start() {
         Tarnwick::Log::Warning("The position \"" + position + "\" has no destination on the map");
         return;
     }
-    _mapContent->SetAnchoredPosition(CentredPosition(_mapContent->sizeDelta(), here->button->anchoredPosition()));
+    _mapContent->SetAnchoredPosition(
+        CentredPosition(_mapContent->sizeDelta(), here->button->anchoredPosition()));
 }
 
 void MapUI::OnEnable() {
@@ -52,8 +53,10 @@ void MapUI::OpenFactoryPopup(const std::string& key) {
         Tarnwick::Log::Error("There is no factory \"" + key + "\"");
         return;
     }
-    if (factory->IsBuilt()) _factoryPopup->Open(key);
-    else _buildingPopup->Open(key);
+    if (factory->IsBuilt())
+        _factoryPopup->Open(key);
+    else
+        _buildingPopup->Open(key);
 }
 
 void MapUI::OnFactoryBuilt() {

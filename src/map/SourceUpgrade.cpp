@@ -18,7 +18,9 @@ void SourceUpgrade::Upgrade(const std::string& key, Row row) {
     }
     // Below the top level the price fits an int: at most 9 x 500.
     PlayerData::general.DecreaseMoney(Currency::Coins, static_cast<int>(price));
-    if (row == Row::Speed) source.SetSpeedLevel(level + 1);
-    else source.SetCapacityLevel(level + 1);
+    if (row == Row::Speed)
+        source.SetSpeedLevel(level + 1);
+    else
+        source.SetCapacityLevel(level + 1);
     MapEvents::current->SourceUpgradeComplete();
 }

@@ -5,6 +5,8 @@
 #include "save/PlayerData.h"
 
 void TradeAction::Apply(LocationAction action, ResourceType resourceType, const std::string& buildingKey) {
-    if (PlayerData::general.CurrentPosition() == buildingKey) ApplicationManager::LoadLocation(action, resourceType);
-    else MapEvents::current->ClickDrive(buildingKey);
+    if (PlayerData::general.CurrentPosition() == buildingKey)
+        ApplicationManager::LoadLocation(action, resourceType);
+    else
+        MapEvents::current->ClickDrive(buildingKey);
 }

@@ -85,7 +85,8 @@ TEST_F(MapFactoryPopupTest, AnUnbuiltFactoryListsEveryBuildingRequirementWithDel
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(IsOpen("MapFactoryPopup"));
     EXPECT_EQ(Names(popup->importItems()), (std::vector<std::string>{"coal", "logs"}));
-    EXPECT_EQ(Amounts(popup->importItems()), (std::vector<std::string>{"<sprite=0> 0 / 2", "<sprite=0> 4 / 5"}));
+    EXPECT_EQ(Amounts(popup->importItems()),
+              (std::vector<std::string>{"<sprite=0> 0 / 2", "<sprite=0> 4 / 5"}));
     EXPECT_EQ(UiFind::AllActive("MapBuildingPopup/logs").size(), 1u);
 }
 

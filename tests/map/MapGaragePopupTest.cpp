@@ -15,7 +15,8 @@ TEST_F(MapGaragePopupTest, ContinueParksInTheGarageAndEmptiesEveryTrailersCargo)
     ASSERT_TRUE(IsOpen("MapGaragePopup"));
     Play("tap Continue");
     EXPECT_EQ(PlayerData::general.CurrentPosition(), "garage");
-    for (int slot = 0; slot < CargoData::kTrailerSlots; ++slot) EXPECT_EQ(PlayerData::cargo.GetItems(slot), "") << slot;
+    for (int slot = 0; slot < CargoData::kTrailerSlots; ++slot)
+        EXPECT_EQ(PlayerData::cargo.GetItems(slot), "") << slot;
     EXPECT_EQ(ApplicationManager::nextSceneName, "Garage");
     EXPECT_TRUE(ApplicationManager::showAdWhileLoading);
 }

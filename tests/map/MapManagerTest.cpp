@@ -87,7 +87,8 @@ TEST_F(MapManagerTest, TheShippedCatalogsResourcesAllHaveTemplates) {
         for (const auto& need : factory.buildingResources)
             EXPECT_TRUE(MapManager::importItems.count(EnumLowerName(need.type))) << key;
         for (const auto& craft : factory.crafts) {
-            for (const auto& input : craft.import) EXPECT_TRUE(MapManager::importItems.count(EnumLowerName(input.type)));
+            for (const auto& input : craft.import)
+                EXPECT_TRUE(MapManager::importItems.count(EnumLowerName(input.type)));
             EXPECT_TRUE(MapManager::exportItems.count(EnumLowerName(craft.export_.type))) << key;
         }
     }
@@ -96,7 +97,8 @@ TEST_F(MapManagerTest, TheShippedCatalogsResourcesAllHaveTemplates) {
 TEST_F(MapManagerTest, StartTripStoresTheDestinationBeforeTheWorldIsBuilt) {
     OpenMap();
     std::string seenByWorld = "<not built>";
-    SceneManager::Register("World", [&seenByWorld](Scene&) { seenByWorld = PlayerData::general.CurrentDestination(); });
+    SceneManager::Register(
+        "World", [&seenByWorld](Scene&) { seenByWorld = PlayerData::general.CurrentDestination(); });
     GameEvents::current->TripBegin(std::string("ironworks"));
     EXPECT_EQ(PlayerData::general.CurrentDestination(), "ironworks");
     EXPECT_TRUE(ApplicationManager::showAdWhileLoading);

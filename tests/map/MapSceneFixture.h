@@ -67,7 +67,9 @@ protected:
 
     bool IsOpen(const std::string& popup) const { return !UiFind::AllActive(popup).empty(); }
 
-    static Vector2 ScreenCentre(GameObject* o) { return o->GetComponent<RectTransform>()->screenRect().center(); }
+    static Vector2 ScreenCentre(GameObject* o) {
+        return o->GetComponent<RectTransform>()->screenRect().center();
+    }
 
     // Drags the map with the mouse until the named control sits in the middle of the screen.
     void DragIntoView(const std::string& name) {

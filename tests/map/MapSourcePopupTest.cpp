@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UpgradeCase{"UpgradeSpeed", 3, 1500, "upgrade complete", 0, 4},
                       UpgradeCase{"UpgradeSpeed", 3, 1499, "upgrade failed NotEnoughMoney", 1499, 3},
                       UpgradeCase{"UpgradeCapacity", 1, 600, "upgrade complete", 100, 2},
-                      UpgradeCase{"UpgradeCapacity", 10, 5000, "upgrade failed ItemAlreadyUnlocked", 5000, 10}));
+                      UpgradeCase{"UpgradeCapacity", 10, 5000, "upgrade failed ItemAlreadyUnlocked", 5000,
+                                  10}));
 
 TEST_F(MapSourcePopupTest, ACompletedUpgradeRedrawsThePopup) {
     PlayerData::general.SetCoins(2000);
@@ -133,7 +134,8 @@ TEST_F(MapSourcePopupTest, ClosingRemovesTheCopyAndReopeningMakesExactlyOne) {
     EXPECT_EQ(UiFind::AllActive("MapSourcePopup/logs").size(), 1u);
     Step();
     size_t copies = 0;
-    for (auto& child : UiFind::AllActive("purchaseContent").front()->children()) copies += child->activeSelf();
+    for (auto& child : UiFind::AllActive("purchaseContent").front()->children())
+        copies += child->activeSelf();
     EXPECT_EQ(copies, 1u);
 }
 

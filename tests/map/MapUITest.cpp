@@ -58,13 +58,14 @@ TEST_F(MapUITest, DestinationsStandWhereTheWorldsPointsAre) {
     const Vector2 g = ui->FindDestination("garage")->button->anchoredPosition();
     const Vector2 m = ui->FindDestination("market")->button->anchoredPosition();
     const float scale = glm::length(m - g) / glm::length(Vector2(market.building.x - garage.building.x,
-                                                                   market.building.z - garage.building.z));
+                                                                 market.building.z - garage.building.z));
     ASSERT_GT(scale, 0.0f);
     for (const WorldPoint& p : layout.points) {
         SCOPED_TRACE(p.key);
         const DestinationElement* d = ui->FindDestination(p.key);
         ASSERT_NE(d, nullptr);
-        const Vector2 expected = g + scale * Vector2(p.building.x - garage.building.x, p.building.z - garage.building.z);
+        const Vector2 expected =
+            g + scale * Vector2(p.building.x - garage.building.x, p.building.z - garage.building.z);
         EXPECT_NEAR(d->button->anchoredPosition().x, expected.x, 0.01f);
         EXPECT_NEAR(d->button->anchoredPosition().y, expected.y, 0.01f);
     }
@@ -94,8 +95,8 @@ TEST_F(MapUITest, TheMouseDragsAndTheWheelScrollsTheMap) {
     Step();
     const Vector2 wheeled = content()->anchoredPosition();
     EXPECT_EQ(wheeled.x, dragged.x);
-    EXPECT_NEAR(std::abs(wheeled.y - dragged.y), UiFind::Control("mapView")->GetComponent<ScrollView>()->scrollSensitivity(),
-                0.01f);
+    EXPECT_NEAR(std::abs(wheeled.y - dragged.y),
+                UiFind::Control("mapView")->GetComponent<ScrollView>()->scrollSensitivity(), 0.01f);
 }
 
 TEST_F(MapUITest, ADragThatStartsOnADestinationScrollsInsteadOfOpeningIt) {

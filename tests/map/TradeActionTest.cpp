@@ -71,11 +71,12 @@ TEST_P(TradeKindTest, EntersTheBayAtItsOwnBuilding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trades, TradeKindTest,
-    ::testing::Values(TradeCase{"sawmill", "sawmill", "logs", false, LocationAction::Import, ResourceType::Logs},
-                      TradeCase{"sawmill", "sawmill", "logs", true, LocationAction::Import, ResourceType::Logs},
-                      TradeCase{"sawmill", "sawmill", "planks", true, LocationAction::Export, ResourceType::Planks},
-                      TradeCase{"market", "market", "planks", false, LocationAction::Sell, ResourceType::Planks},
-                      TradeCase{"market", "market", "coal", false, LocationAction::Sell, ResourceType::Coal}));
+    ::testing::Values(
+        TradeCase{"sawmill", "sawmill", "logs", false, LocationAction::Import, ResourceType::Logs},
+        TradeCase{"sawmill", "sawmill", "logs", true, LocationAction::Import, ResourceType::Logs},
+        TradeCase{"sawmill", "sawmill", "planks", true, LocationAction::Export, ResourceType::Planks},
+        TradeCase{"market", "market", "planks", false, LocationAction::Sell, ResourceType::Planks},
+        TradeCase{"market", "market", "coal", false, LocationAction::Sell, ResourceType::Coal}));
 
 TEST_F(TradeActionTest, ASaleAwayFromTheMarketAsksToDriveToTheMarket) {
     PlayerData::general.SetCurrentPosition("ironworks");

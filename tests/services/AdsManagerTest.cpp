@@ -84,7 +84,8 @@ TEST_F(AdsManagerTest, ACoinsVideoCredits4000AndReportsTheEarningBeforeTheReward
     EXPECT_EQ(SentEvents(), (std::vector<std::string>{"ad_reward_coins", "currency_coins_earn value=4000"}));
     const auto& lines = logLines();
     auto earn = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("Event \"currency_coins_earn\" with parameter \"value\" and value \"4000\"") != std::string::npos;
+        return l.find("Event \"currency_coins_earn\" with parameter \"value\" and value \"4000\"") !=
+               std::string::npos;
     });
     EXPECT_NE(earn, lines.end());
 }
@@ -100,7 +101,8 @@ TEST_F(AdsManagerTest, ASkipsVideoCreditsFiveSkips) {
 TEST_F(AdsManagerTest, AVideoClosedEarlyGrantsAndReportsNothing) {
     Start(std::make_shared<ScriptedAdsService>());
     PlayerData::general.SetCoins(100);
-    for (RewardType type : {RewardType::Coins, RewardType::Skips, RewardType::Teleport, RewardType::FreeLoading}) {
+    for (RewardType type :
+         {RewardType::Coins, RewardType::Skips, RewardType::Teleport, RewardType::FreeLoading}) {
         AdsManager::ShowRewarded(type);
         ASSERT_TRUE(ads->Skip());
     }
@@ -114,10 +116,14 @@ TEST_F(AdsManagerTest, AVideoClosedEarlyGrantsAndReportsNothing) {
 TEST_F(AdsManagerTest, EveryOtherRewardRaisesItsEventAndThenReportsIt) {
     Start(std::make_shared<ScriptedAdsService>());
     const std::vector<std::pair<RewardType, std::string>> cases{
-        {RewardType::FreeLoading, "FreeLoading"}, {RewardType::UnloadX2, "UnloadX2"},
-        {RewardType::LoadX2, "LoadX2"},           {RewardType::SellX2, "SellX2"},
-        {RewardType::SellExcess, "SellExcess"},   {RewardType::Teleport, "Teleport"},
-        {RewardType::None, ""},                   {static_cast<RewardType>(42), ""},
+        {RewardType::FreeLoading, "FreeLoading"},
+        {RewardType::UnloadX2, "UnloadX2"},
+        {RewardType::LoadX2, "LoadX2"},
+        {RewardType::SellX2, "SellX2"},
+        {RewardType::SellExcess, "SellExcess"},
+        {RewardType::Teleport, "Teleport"},
+        {RewardType::None, ""},
+        {static_cast<RewardType>(42), ""},
     };
     std::vector<std::string> expectedEvents, expectedReports;
     for (const auto& [type, event] : cases) {
@@ -176,8 +182,8 @@ TEST_F(AdsManagerTest, ConsentComesFromTheStoredPolicyUnlessTheServiceHasADecisi
         bool expected;
         int setCalls;
     };
-    const std::vector<Case> cases{{std::nullopt, false, true, 1}, {0, false, false, 1}, {1, false, true, 1},
-                                  {0, true, true, 0}};
+    const std::vector<Case> cases{
+        {std::nullopt, false, true, 1}, {0, false, false, 1}, {1, false, true, 1}, {0, true, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << (c.stored ? std::to_string(*c.stored) : "none")
                                         << (c.alreadyRecorded ? ", recorded" : ""));

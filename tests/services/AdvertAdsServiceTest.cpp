@@ -5,10 +5,10 @@
 #include "platform/services/AdvertAdsService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiInput.h"
-#include "platform/ui/RectTransform.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -19,8 +19,8 @@ protected:
         RuntimeTest::SetUp();
         SceneManager::Register("Screen", [](Scene&) {
             GameObject* canvas = UiFactory::Canvas("ScreenCanvas", 10);
-            UiFactory::Place(UiFactory::Button(canvas, "underneath", "tap me"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                             {300, 300});
+            UiFactory::Place(UiFactory::Button(canvas, "underneath", "tap me"), {0.5f, 0.5f}, {0.5f, 0.5f},
+                             {0, 0}, {300, 300});
         });
         SceneManager::LoadScene("Screen");
         Step();
@@ -75,7 +75,8 @@ TEST_F(AdvertAdsServiceTest, ClosingBeforeTheEndAnswersNotCompletedOnce) {
 }
 
 TEST_F(AdvertAdsServiceTest, TheAdvertCoversEveryScreenUnderIt) {
-    const Vector2 centre = UiFind::Control("underneath")->GetComponent<RectTransform>()->screenRect().center();
+    const Vector2 centre =
+        UiFind::Control("underneath")->GetComponent<RectTransform>()->screenRect().center();
     EXPECT_TRUE(UiInput::Reaches(UiFind::Control("underneath")->GetComponent<Button>(), centre));
     Show();
     Step();

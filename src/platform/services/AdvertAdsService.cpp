@@ -10,11 +10,34 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 
 namespace {
 constexpr int kAdvertSortOrder = 1000;  // above every screen and popup
+
+void Part(GameObject* parent, const char* name, Vector2 at, Vector2 size, Color color,
+          const std::string& sprite = {}) {
+    Image* image = UiFactory::Image(parent, name, sprite, color);
+    UiFactory::Place(image, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+    image->SetRaycastTarget(false);
 }
+
+// The advert's picture: a truck with a loaded trailer on a road, from plain shapes.
+void DrawTruck(GameObject* root) {
+    GameObject* truck = UiFactory::Object(root, "advertPicture")->gameObject();
+    UiFactory::Place(truck->GetComponent<RectTransform>(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {900, 260});
+    Part(truck, "road", {0, -118}, {1400, 14}, Color::Rgba32(70, 76, 92));
+    Part(truck, "trailer", {-150, -20}, {520, 110}, Color::Rgba32(192, 57, 43));
+    for (int i = 0; i < 3; ++i)
+        Part(truck, "log", {-330.0f + 180.0f * i, 58}, {170, 46}, Color::Rgba32(139, 94, 52));
+    Part(truck, "hitch", {128, -50}, {50, 14}, Color::Rgba32(90, 90, 96));
+    Part(truck, "cab", {240, 0}, {190, 150}, Color::Rgba32(241, 196, 15));
+    Part(truck, "window", {275, 35}, {90, 55}, Color::Rgba32(133, 193, 233));
+    for (float x : {-330.0f, -240.0f, 20.0f, 260.0f})
+        Part(truck, "wheel", {x, -80}, {70, 70}, Color::Rgba32(30, 30, 30), "circle");
+}
+}  // namespace
 
 void AdvertAdsService::SetConsent(bool granted) {
     consentRecorded_ = true;
@@ -35,8 +58,9 @@ bool AdvertAdsService::showing() const {
 
 void AdvertAdsService::ShowRewarded(RewardedCallback onClosed) {
     if (showing()) {
-        EngineLog::Write(LogSeverity::Warning,
-                         "[AdvertAdsService/ShowRewarded]: an advert is already showing; this one is not available");
+        EngineLog::Write(
+            LogSeverity::Warning,
+            "[AdvertAdsService/ShowRewarded]: an advert is already showing; this one is not available");
         if (onClosed) onClosed(false, kAdvertiser);
         return;
     }
@@ -46,13 +70,14 @@ void AdvertAdsService::ShowRewarded(RewardedCallback onClosed) {
         Lifecycle::Scope scope;
         GameObject* root = UiFactory::Canvas("RewardedAdvert", kAdvertSortOrder);
         GameObject::DontDestroyOnLoad(root);
-        Image* backdrop = UiFactory::Image(root, "advertBackground", "advert_background", Color::Rgba32(18, 22, 34));
+        Image* backdrop = UiFactory::Image(root, "advertBackground", {}, Color::Rgba32(18, 22, 34));
         UiFactory::Place(backdrop, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        DrawTruck(root);
 
-        Label* title = UiFactory::Label(root, "advertTitle", "HAULROAD\nTRUCKS & TRAILERS", 110);
-        UiFactory::Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1400, 300});
+        Label* title = UiFactory::Label(root, "advertTitle", "HAULROAD\nTRUCKS & TRAILERS", 96);
+        UiFactory::Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {1400, 240});
         Label* sub = UiFactory::Label(root, "advertText", "Watch to the end for your reward", 48);
-        UiFactory::Place(sub, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {1400, 80});
+        UiFactory::Place(sub, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {1400, 80});
         sub->SetColor(Color::Rgba32(200, 210, 225));
 
         Image* bar = UiFactory::Image(root, "advertProgress", {}, Color::Rgba32(50, 58, 74));
@@ -63,7 +88,8 @@ void AdvertAdsService::ShowRewarded(RewardedCallback onClosed) {
         fill->SetFillAmount(0.0f);
         fill->SetRaycastTarget(false);
 
-        Label* countdown = UiFactory::Label(root, "countdownText", RewardedAdvert::CountdownText(kSeconds), 56);
+        Label* countdown =
+            UiFactory::Label(root, "countdownText", RewardedAdvert::CountdownText(kSeconds), 56);
         UiFactory::Place(countdown, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 70});
 
         Button* close = UiFactory::Button(root, "Close", "X");
