@@ -34,8 +34,9 @@ namespace {
 // Reference pixels per metre of the world.
 constexpr float kScale = 2.0f;
 // The picture leaves this margin around the farthest point, so every destination can be
-// centred in a 1920 x 1080 view without the content's edge showing.
-constexpr Vector2 kCentringMargin{960.0f, 540.0f};
+// centred without the content's edge showing in a view of up to 2600 x 1400 reference pixels
+// (the canvas grows in one direction on screens wider or taller than 16:9).
+constexpr Vector2 kCentringMargin{1300.0f, 700.0f};
 constexpr Vector2 kButtonSize{150.0f, 150.0f};
 constexpr float kStripStep = 6.0f;  // spacing of the squares that draw a slanted road
 
