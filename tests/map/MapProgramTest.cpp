@@ -34,6 +34,24 @@ TEST(MapProgramTest, HeadlessTheHouseAdvertRunsOutOnGameTimeAndPaysTheCoins) {
     EXPECT_NE(out.find("the advert was watched to the end"), std::string::npos) << out;
 }
 
+TEST(MapProgramTest, WatchingTheTeleportAdvertToTheEndParksTheTruckAtTheMarket) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    ASSERT_TRUE(WriteStoredValue(store, "gm_general_position", "string", "'forest'"));
+    ASSERT_TRUE(WriteStoredValue(store, "gm_tutorial_complete", "int", "1"));
+    const std::string script = WriteScript(dir,
+                                           "wait-scene Map\ntap market\ntap MapMarketPopup/Drive\ntap "
+                                           "PlayAds\nwait 5.5\nwait-scene Map\nwait 0.2\n");
+    std::string out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--scene", "Map", "--script", script}, &out,
+                         dir.path().string()),
+              0)
+        << out;
+    EXPECT_EQ(ReadStoredText(store, "gm_general_position"), "market");
+    EXPECT_EQ(ReadStoredText(store, "gm_general_destination"), std::nullopt);  // no trip was made
+    EXPECT_NE(out.find("Event \"ad_reward_teleport\" logged to Firebase"), std::string::npos) << out;
+}
+
 TEST(MapProgramTest, TheSourcePopupAndTheAdvertAreDrawnWhereTheModelPutsThem) {
     TempDir dir;
     const std::string store = dir.file("save.db");
