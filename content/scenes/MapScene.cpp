@@ -1,6 +1,7 @@
 // The "Map" scene: the world as a scrollable picture drawn from the same layout file as the World
 // scene (roads, scenery footprints, one destination button per point), the truck's marker, the
 // money, the store button, the six popups and the rewards screen.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -210,7 +211,9 @@ void Build(const ContentOptions& options) {
             Button* button = UiFactory::Button(buttons, p.key, {}, "circle");
             UiFactory::Place(button, {0.5f, 0.5f}, {0.5f, 0.5f}, at, kButtonSize);
             button->GetComponent<Image>()->SetColor(KindColor(*kind));
-            Label* caption = UiFactory::Label(button->gameObject(), "caption", MapText::Header(p.key), 34);
+            std::string title = MapText::Header(p.key);
+            std::replace(title.begin(), title.end(), '_', ' ');  // "COAL MINE" under the button
+            Label* caption = UiFactory::Label(button->gameObject(), "caption", title, 34);
             UiFactory::Place(caption, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -6}, {360, 48});
             Image* marker = UiFactory::Image(button->gameObject(), "playerPoint", "arrow_down",
                                              Color::Rgba32(241, 196, 15));
