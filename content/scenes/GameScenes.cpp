@@ -3,5 +3,6 @@
 
 void RegisterGameScenes(const ContentOptions& options) {
     RegisterGarageScene(options);
-    for (const char* name : {"Map", "World", "Location"}) SceneManager::Register(name, [](Scene&) {});
+    RegisterMapScene(options);
+    for (const char* name : {"World", "Location"}) SceneManager::Register(name, [](Scene&) {});
 }
