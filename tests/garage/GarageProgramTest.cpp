@@ -12,7 +12,6 @@ namespace {
 TEST(GarageProgramTest, AScriptedGuidedPathLeavesItsPurchasesInTheSaveFile) {
     TempDir dir;
     const std::string store = dir.file("save.db");
-    ASSERT_TRUE(WriteStoredValue(store, "gm_general_coins", "int", "1500"));
     const std::string script = dir.file("garage.txt");
     std::ofstream(script) << "wait-scene Garage\n"
                              "tap purchaseButton\n"
@@ -34,7 +33,7 @@ TEST(GarageProgramTest, AScriptedGuidedPathLeavesItsPurchasesInTheSaveFile) {
         {"gm_vehicle_mimas_trailer", "trailer_timber_hitch_single"},
         {"gm_general_vehicle", "mimas"},
         {"gm_vehicle_mimas_upgrade_power", "1"},
-        {"gm_general_coins", "0"},
+        {"gm_general_coins", "150"},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(ReadStoredText(store, key), value) << key;
 }

@@ -9,13 +9,11 @@
 
 namespace {
 
-// The tutorial's garage steps through the screen's controls, from a fresh save that holds just
-// enough coins for the first upgrade as well (the default 1200 do not stretch that far).
+// The tutorial's garage steps through the screen's controls, from a fresh save.
 TEST_F(GarageSceneTest, TheGuidedPathBuysTruckAndTrailerUpgradesAndLeavesForTheMap) {
-    store().SetInt("gm_general_coins", 1500);
     OpenGarage();
     EXPECT_TRUE(Shown("purchaseButton"));
-    EXPECT_EQ(Text("purchaseButton"), "700 <sprite=0>");
+    EXPECT_EQ(Text("purchaseButton"), "400 <sprite=0>");
     EXPECT_FALSE(Shown("upperCenterPart"));
 
     Play(
@@ -33,7 +31,7 @@ TEST_F(GarageSceneTest, TheGuidedPathBuysTruckAndTrailerUpgradesAndLeavesForTheM
     EXPECT_EQ(PlayerData::general.SelectedTrailer(), "trailer_timber_hitch_single");
     EXPECT_EQ(mimas.PowerLevel(), 1);
     EXPECT_EQ(mimas.HandlingLevel(), 0);
-    EXPECT_EQ(PlayerData::general.Coins(), 0);  // 1500 - 700 - 300 - 500
+    EXPECT_EQ(PlayerData::general.Coins(), 150);  // 1200 - 400 - 150 - 500, enough for 7 Logs
     EXPECT_TRUE(Logged("[GarageEvents/ClickPlayButton]: Handle event OnClickPlayButton"));
     EXPECT_TRUE(Logged("[ApplicationManager/LoadScene]: Loading the \"Map\" scene"));
     EXPECT_EQ(ApplicationManager::nextSceneName, "Map");
@@ -57,7 +55,7 @@ TEST_F(GarageSceneTest, TheGuidedPathBuysTruckAndTrailerUpgradesAndLeavesForTheM
 
 TEST_F(GarageSceneTest, PurchasePricesReadWithGroupSeparatorsAndTheCoinIcon) {
     OpenGarage();
-    const std::vector<std::pair<std::string, std::string>> prices = {{"mimas", "700 <sprite=0>"},
+    const std::vector<std::pair<std::string, std::string>> prices = {{"mimas", "400 <sprite=0>"},
                                                                      {"tethys", "3,000 <sprite=0>"},
                                                                      {"rhea", "8,000 <sprite=0>"},
                                                                      {"titan", "16,000 <sprite=0>"}};
@@ -82,7 +80,8 @@ TEST_F(GarageSceneTest, AnUpgradeButtonNamesItsTypeInAnyCaseAndAnUnknownOneDoesN
     EXPECT_EQ(CountLogged("Handle event OnVehicleUpgradeBegin"), 1u);
 }
 
-TEST_F(GarageSceneTest, WithTheDefaultCoinsTheUpgradeIsRefusedAndNothingIsSpent) {
+TEST_F(GarageSceneTest, WithTooFewCoinsTheUpgradeIsRefusedAndNothingIsSpent) {
+    store().SetInt("gm_general_coins", 750);
     OpenGarage();
     Play("tap purchaseButton\ntap ChangeSection\ntap trailer_timber_hitch_single\ntap purchaseButton\n");
     EXPECT_EQ(PlayerData::general.Coins(), 200);

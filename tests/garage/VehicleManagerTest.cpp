@@ -78,7 +78,7 @@ TEST_F(VehicleManagerTest, BrowsingAnUnownedTrailerKeepsTheStoredOneUntilItIsBou
     EXPECT_FALSE(VehicleManager::IsTrailerPurchased());
     EXPECT_EQ(PlayerData::general.SelectedTrailer(), "none");
 
-    PlayerData::general.SetCoins(300);  // exactly the price
+    PlayerData::general.SetCoins(150);  // exactly the price
     garage().TrailerPurchaseBegin(std::string("ignored"));
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(PlayerData::general.SelectedTrailer(), "trailer_timber_hitch_single");
@@ -93,7 +93,7 @@ TEST_F(VehicleManagerTest, BrowsingAnUnownedTrailerKeepsTheStoredOneUntilItIsBou
 }
 
 TEST_F(VehicleManagerTest, BuyingATruckWithExactlyItsPriceLeavesNothing) {
-    PlayerData::general.SetCoins(700);
+    PlayerData::general.SetCoins(400);  // exactly the price
     OpenGarage();
     events->Clear();
     garage().VehiclePurchaseBegin(std::string());
@@ -122,10 +122,10 @@ TEST_F(VehicleManagerTest, RefusedRequestsChangeNothing) {
         g.VehicleUpgradeBegin(std::string("mimas"), UpgradeType::Power);
     };
     const std::vector<Case> cases = {
-        {"truck, too few coins", 699, false, 0, buyTruck, "VehiclePurchaseFailed NotEnoughMoney"},
+        {"truck, too few coins", 399, false, 0, buyTruck, "VehiclePurchaseFailed NotEnoughMoney"},
         {"truck owned", 5000, true, 0, buyTruck, "VehiclePurchaseFailed ItemAlreadyUnlocked"},
         {"truck owned, too few coins", 10, true, 0, buyTruck, "VehiclePurchaseFailed NotEnoughMoney"},
-        {"trailer, too few coins", 299, true, 0, buyTrailer, "TrailerPurchaseFailed NotEnoughMoney"},
+        {"trailer, too few coins", 149, true, 0, buyTrailer, "TrailerPurchaseFailed NotEnoughMoney"},
         {"trailer owned", 5000, true, 0, buyTrailer, "TrailerPurchaseFailed ItemAlreadyUnlocked"},
         {"upgrade, too few coins", 499, true, 0, upgrade, "VehicleUpgradeFailed NotEnoughMoney"},
         {"upgrade at 10", 5500, true, 10, upgrade, "VehicleUpgradeFailed ItemAlreadyUnlocked"},
