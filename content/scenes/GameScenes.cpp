@@ -2,7 +2,8 @@
 #include "platform/runtime/SceneManager.h"
 
 void RegisterGameScenes(const ContentOptions& options) {
-    for (const char* name : {"Garage", "Map", "Location"})
-        SceneManager::Register(name, [](Scene&) {});
+    RegisterGarageScene(options);
+    RegisterMapScene(options);
     RegisterWorldScene(options);
+    SceneManager::Register("Location", [](Scene&) {});
 }
