@@ -1,9 +1,11 @@
 #include <string>
+#include <vector>
 
-#include "content/templates/TemplateParts.h"
+#include "content/models/VehicleModels.h"
 #include "content/templates/Templates.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
 #include "platform/vehicle/VehiclePhysics.h"
@@ -13,52 +15,71 @@ namespace VehicleTemplates {
 
 namespace {
 
-struct TruckLook {
+struct TruckBody {
     const char* key;
-    float mass;      // kg
-    float length;    // chassis, metres; the rear end stays just behind the hitch
-    Vector3 colour;  // 0..255
+    float mass;  // kg
 };
 
 // Engine, steering and brakes come from the catalog ranges and the upgrade levels at start-up.
-constexpr TruckLook kTrucks[] = {
-    {"mimas", 5500.0f, 6.6f, {232, 176, 39}},
-    {"tethys", 6500.0f, 7.0f, {52, 120, 196}},
-    {"rhea", 7500.0f, 7.4f, {196, 58, 48}},
-    {"titan", 9000.0f, 7.8f, {46, 112, 74}},
-};
+constexpr TruckBody kTrucks[] = {
+    {"mimas", 5500.0f}, {"tethys", 6500.0f}, {"rhea", 7500.0f}, {"titan", 9000.0f}};
 
-void BuildTruck(GameObject& root, const TruckLook& look) {
-    using namespace TemplateParts;
+// A box collider on a new child of `root` covering the mesh of `part` (a piece of the display
+// model): the truck collides with the shape it shows.
+BoxCollider* ColliderFor(GameObject& root, GameObject* part, const std::string& name, float friction = 0.6f) {
+    auto* renderer = part ? part->GetComponent<MeshRenderer>() : nullptr;
+    if (!renderer || !renderer->mesh()) return nullptr;
+    const Vector3 lo = renderer->mesh()->boundsMin(), hi = renderer->mesh()->boundsMax();
+    GameObject* o = GameObject::Create(name, &root);
+    o->transform().SetLocalPosition(
+        root.transform().InverseTransformPoint(part->transform().TransformPoint((lo + hi) * 0.5f)));
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize(hi - lo);
+    box->SetFriction(friction);
+    return box;
+}
+
+// The garage's display model is the truck's look. It is shifted so its hitch sits on the hitch
+// every trailer set expects, its wheels become the physics wheels (posed by the vehicle every
+// step), and its chassis and cab get colliders.
+void BuildTruck(GameObject& root, const TruckBody& body) {
     root.SetTag("Vehicle");
-    const MaterialPtr paint = Colour(int(look.colour.x), int(look.colour.y), int(look.colour.z));
-    const MaterialPtr frame = Colour(60, 62, 68);
-    const float rear = kTruckHitch.z - 0.2f;
-    const float front = rear + look.length;
-    SolidBox(&root, "Chassis", {0.0f, 1.0f, (front + rear) * 0.5f}, {2.3f, 0.5f, look.length}, frame);
+    GameObject* model = VehicleModels::BuildTruck(body.key, &root, "Model");
+    model->transform().SetLocalPosition({0.0f, 0.0f, kTruckHitch.z - VehicleModels::TruckHitchZ(body.key)});
+    const float length = -2.0f * (VehicleModels::TruckHitchZ(body.key) + 0.2f);
+    const float front = model->transform().localPosition().z + length * 0.5f;
+
+    ColliderFor(root, model->FindChild("Chassis"), "ChassisCollider");
+    ColliderFor(root, model->FindChild("Frame"), "FrameCollider");
     // The cab is what the points' volumes look for.
-    BoxCollider* cab = SolidBox(&root, "Cab", {0.0f, 2.15f, front - 1.1f}, {2.45f, 1.8f, 2.2f}, paint);
-    cab->gameObject()->SetTag("Player");
-    SolidBox(&root, "Box", {0.0f, 1.9f, (rear + front - 2.4f) * 0.5f}, {2.4f, 1.3f, look.length - 2.6f},
-             paint);
+    if (BoxCollider* cab = ColliderFor(root, model->FindChild("Cab"), "CabCollider"))
+        cab->gameObject()->SetTag("Player");
 
     auto* rb = root.AddComponent<Rigidbody>();
-    rb->SetMass(look.mass);
-    rb->SetCenterOfMass({0.0f, 1.0f, front - look.length * 0.45f});
+    rb->SetMass(body.mass);
+    rb->SetCenterOfMass({0.0f, 1.0f, front - length * 0.45f});
     rb->SetDrag(0.001f);
     rb->SetAngularDrag(0.05f);
 
     auto* v = root.AddComponent<VehiclePhysics>();
-    const float frontAxle = front - 1.3f, rearAxle = kTruckHitch.z + 1.3f;
-    const float y = 0.42f, radius = 0.5f;
-    for (float side : {-1.05f, 1.05f}) {
-        WheelSettings w{{side, y, frontAxle}, radius, true, false, true, false};
-        w.visual = WheelVisual(&root, side < 0 ? "WheelFL" : "WheelFR", radius, 0.4f);
-        v->AddWheel(w);
-    }
-    for (float side : {-1.05f, 1.05f}) {
-        WheelSettings w{{side, y, rearAxle}, radius, false, true, true, true};
-        w.visual = WheelVisual(&root, side < 0 ? "WheelRL" : "WheelRR", radius, 0.4f);
+    std::vector<GameObject*> wheels;
+    for (auto& child : model->children())
+        if (child->name() == "Wheel") wheels.push_back(child.get());
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        GameObject* tyre = wheels[i];
+        // The model stands its wheels on the ground, so a wheel's height is its radius.
+        const Vector3 at = root.transform().InverseTransformPoint(tyre->transform().position());
+        const float radius = at.y;
+        const bool steered = at.z > 0.0f;
+        // A pivot for the vehicle to pose; the tyre keeps its own turn (axle along x) inside it.
+        GameObject* pivot = GameObject::Create("WheelPivot" + std::to_string(i), &root);
+        pivot->transform().SetLocalPosition(at);
+        const Quaternion turn = tyre->transform().localRotation();
+        tyre->SetParent(pivot, false);
+        tyre->transform().SetLocalPosition(Vector3(0.0f));
+        tyre->transform().SetLocalRotation(turn);
+        WheelSettings w{{at.x, radius - 0.08f, at.z}, radius, steered, !steered, true, !steered};
+        w.visual = pivot;
         v->AddWheel(w);
     }
     v->steering().maxAngle = 35.0f;
@@ -70,9 +91,9 @@ void BuildTruck(GameObject& root, const TruckLook& look) {
 }  // namespace
 
 void RegisterTrucks() {
-    for (const TruckLook& look : kTrucks)
-        Resources::RegisterTemplate(std::string("App/Prefabs/Vehicles/") + look.key,
-                                    [look](GameObject& root) { BuildTruck(root, look); });
+    for (const TruckBody& body : kTrucks)
+        Resources::RegisterTemplate(std::string("App/Prefabs/Vehicles/") + body.key,
+                                    [body](GameObject& root) { BuildTruck(root, body); });
 }
 
 }  // namespace VehicleTemplates
