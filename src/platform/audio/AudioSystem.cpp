@@ -10,8 +10,10 @@
 #include "platform/runtime/Time.h"
 
 AudioSystem& AudioSystem::Get() {
-    static AudioSystem system;
-    return system;
+    // Never destroyed: clips held by other class-wide tables (registered assets) may go after
+    // it at exit, and their destructors still call Forget.
+    static AudioSystem* system = new AudioSystem();
+    return *system;
 }
 
 bool AudioSystem::Open() {

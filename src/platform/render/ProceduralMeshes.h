@@ -12,6 +12,7 @@ public:
     // A cylinder along y, centred on the origin, with `segments` sides (at least 3) and caps.
     static MeshPtr Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
     // A plane in x-z at y = 0 facing up, centred on the origin, split into cellsX x cellsZ squares.
+    // Fog is worked out per vertex, so split large grounds into cells of 10 m or less.
     static MeshPtr Plane(float sizeX, float sizeZ, int cellsX = 1, int cellsZ = 1);
     // A flat strip along a polyline (in x-z; y follows the points), `width` wide across its whole
     // length: at bends the edge corners are mitred so the strip keeps its width on both legs

@@ -192,6 +192,16 @@ TEST_F(SceneRenderTest, OnlyWhatTheViewOrTheShadowsNeedIsDrawn) {
     EXPECT_EQ(after.shadowInstances, 1) << "casters are culled to the shadow distance";
 }
 
+TEST_F(SceneRenderTest, MirroredObjectsShowTheirOutside) {
+    const Rgb plain = PixelAt(Shoot(), Vector3(0.0f, 2.0f, 0.0f));
+    // Mirrored, a box whose winding was not turned back would show the unlit inside of its
+    // bottom face where its lit top should be.
+    box_->transform().SetLocalScale(Vector3(-1.0f, 1.0f, 1.0f));
+    const Rgb mirrored = PixelAt(Shoot(), Vector3(0.0f, 2.0f, 0.0f));
+    EXPECT_NEAR(mirrored.r, plain.r, 6);
+    EXPECT_NEAR(mirrored.g, plain.g, 6);
+}
+
 TEST_F(SceneRenderTest, EmissionShowsWithoutLight) {
     box_->GetComponent<MeshRenderer>()->SetSharedMaterial(
         Material::Create(Vector4(0, 0, 0, 1), Vector3(0.1f, 0.9f, 0.1f)));

@@ -65,6 +65,9 @@ void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow) {
         std::copy(&model[0][0], &model[0][0] + 16, d.model);
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
         std::copy(&nm[0][0], &nm[0][0] + 9, d.normal);
+        // A mirroring transform turns the winding over; such instances draw in groups of their own
+        // with the front face flipped.
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         const auto& subs = mesh.submeshes();
         for (size_t s = 0; s < subs.size(); ++s) {
             if (subs[s].indexCount == 0) continue;
@@ -74,12 +77,13 @@ void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow) {
             d.color[0] = c.r, d.color[1] = c.g, d.color[2] = c.b, d.color[3] = c.a;
             d.emission[0] = e.r, d.emission[1] = e.g, d.emission[2] = e.b;
             d.emission[3] = r->receiveShadows() ? 1.0f : 0.0f;
-            const uint64_t key = mesh.id() * 64 + std::min<uint64_t>(s, 63);
+            const uint64_t key = (mesh.id() * 64 + std::min<uint64_t>(s, 63)) * 2 + (mirrored ? 1 : 0);
             auto [it, fresh] = groupIndex_.try_emplace(key, groupCount_);
             if (fresh) {
                 if (groups_.size() <= groupCount_) groups_.emplace_back();
                 groups_[groupCount_].mesh = r->mesh();
                 groups_[groupCount_].submesh = static_cast<uint32_t>(s);
+                groups_[groupCount_].mirrored = mirrored;
                 ++groupCount_;
             }
             Group& g = groups_[it->second];
@@ -112,6 +116,7 @@ void SceneRenderer::DrawGroups(bool shadowPass) {
         const auto& entry = meshes_.Get(g.mesh);
         const Mesh::Submesh sub = g.mesh->submeshes()[g.submesh];
         glBindVertexArray(entry.vao);
+        glFrontFace(g.mirrored ? GL_CCW : GL_CW);
         GpuMeshCache::BindInstances(instanceBuffer_, shadowPass ? g.shadowOffset : g.viewOffset);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(sub.indexStart * sizeof(uint32_t)),
@@ -240,6 +245,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     }
     litInstanced_.Use();
     DrawGroups(false);
+    glFrontFace(GL_CW);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

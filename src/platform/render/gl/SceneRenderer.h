@@ -46,6 +46,7 @@ private:
     struct Group {
         MeshPtr mesh;
         uint32_t submesh = 0;
+        bool mirrored = false;
         std::vector<InstanceData> view, shadow;
         size_t viewOffset = 0, shadowOffset = 0;
     };
