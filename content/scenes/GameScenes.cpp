@@ -1,7 +1,8 @@
 #include "content/scenes/Scenes.h"
 #include "platform/runtime/SceneManager.h"
 
-void RegisterGameScenes(const ContentOptions&) {
-    for (const char* name : {"Garage", "Map", "World", "Location"})
-        SceneManager::Register(name, [](Scene&) {});
+void RegisterGameScenes(const ContentOptions& options) {
+    RegisterGarageScene(options);
+    RegisterMapScene(options);
+    for (const char* name : {"World", "Location"}) SceneManager::Register(name, [](Scene&) {});
 }

@@ -7,6 +7,9 @@
 void RegisterStartupScene(const ContentOptions& options);
 void RegisterLoadingScene(const ContentOptions& options);
 void RegisterGameScenes(const ContentOptions& options);
+// The garage and the map screens; registered by RegisterGameScenes.
+void RegisterGarageScene(const ContentOptions& options);
+void RegisterMapScene(const ContentOptions& options);
 
 // The generated pictures behind the transition screen, by sprite name.
 const std::vector<std::string>& LoadingBackgrounds();

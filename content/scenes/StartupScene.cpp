@@ -4,6 +4,7 @@
 #include "core/events/EventChannels.h"
 #include "economy/ResourceManager.h"
 #include "save/PlayerData.h"
+#include "services/AdsManager.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
 #include "platform/runtime/GameObject.h"
@@ -22,5 +23,6 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<PlayerData>();                // the records, from the loaded catalog
         app->AddComponent<ResourceManager>();
         app->AddComponent<FirebaseManager>();
+        app->AddComponent<AdsManager>();
     });
 }

@@ -160,6 +160,27 @@ void UiInput::BindGamepadButton(std::string button, std::string control, float s
     pad_.bindings[std::move(button)].push_back(Binding{std::move(control), sliderStep});
 }
 
+void UiInput::UnbindKey(std::string_view key, std::string_view control) {
+    Unbind(keys_, key, control);
+}
+
+void UiInput::UnbindGamepadButton(std::string_view button, std::string_view control) {
+    Unbind(pad_, button, control);
+}
+
+void UiInput::Unbind(InputSet& set, std::string_view name, std::string_view control) {
+    auto it = set.bindings.find(name);
+    if (it == set.bindings.end()) return;
+    auto& list = it->second;
+    for (auto b = list.rbegin(); b != list.rend(); ++b) {
+        if (b->control == control) {
+            list.erase(std::next(b).base());
+            break;
+        }
+    }
+    if (list.empty()) set.bindings.erase(it);
+}
+
 void UiInput::ClearBindings() {
     keys_.bindings.clear();
     pad_.bindings.clear();

@@ -76,6 +76,10 @@ public:
     // slider by that much per press instead of pressing it. One input may drive several controls.
     void BindKey(std::string key, std::string control, float sliderStep = 0.0f);
     void BindGamepadButton(std::string button, std::string control, float sliderStep = 0.0f);
+    // Removes one binding of that input to that control (the most recent, if it was made twice),
+    // so a scene that binds its keys when it opens can take exactly those back when it closes.
+    void UnbindKey(std::string_view key, std::string_view control);
+    void UnbindGamepadButton(std::string_view button, std::string_view control);
     void ClearBindings();
 
     struct Touch {
@@ -115,6 +119,7 @@ private:
         std::map<std::string, std::vector<Binding>, std::less<>> bindings;
         std::map<std::string, std::vector<HeldPress>, std::less<>> held;
     };
+    static void Unbind(InputSet& set, std::string_view name, std::string_view control);
     void InputDown(InputSet& set, std::string_view name);
     void InputUp(InputSet& set, std::string_view name);
     void Release(int id, Vector2 screen, bool allowClick);

@@ -97,6 +97,20 @@ struct VehicleState : PhysicsStepListener {
             btWheelInfo& info = vehicle->addWheel(ToBt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                   s.restLength, w.radius, tuning, w.steer);
             info.m_rollInfluence = s.rollInfluence;
+            // Bullet's addWheel copies a construction record that leaves the ray and friction
+            // state unset, and its ray cast never clears the contact flag on a miss; uninitialised
+            // stack bytes then steer the first steps (a train that drove in one build exploded in
+            // another). Start every wheel from a defined rest state.
+            info.m_raycastInfo.m_isInContact = false;
+            info.m_raycastInfo.m_groundObject = nullptr;
+            info.m_raycastInfo.m_suspensionLength = s.restLength;
+            info.m_raycastInfo.m_contactNormalWS = btVector3(0, 1, 0);
+            info.m_raycastInfo.m_contactPointWS = info.m_raycastInfo.m_hardPointWS;
+            info.m_clippedInvContactDotSuspension = 1.0f;
+            info.m_suspensionRelativeVelocity = 0.0f;
+            info.m_wheelsSuspensionForce = 0.0f;
+            info.m_skidInfo = 1.0f;
+            info.m_clientInfo = nullptr;
         }
         action = std::make_unique<VehicleAction>(*vehicle);
         PhysicsWorld::Get().world()->addAction(action.get());

@@ -177,6 +177,26 @@ TEST_F(UiInputTest, KeyBoundToAControlPressesItLikeATap) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(UiInputTest, UnbindingTakesBackOneBindingOfThatControl) {
+    const auto press = [this] {
+        input().KeyDown("Return");
+        input().KeyUp("Return");
+        input().GamepadButtonDown("a");
+        input().GamepadButtonUp("a");
+    };
+    input().BindKey("Return", "purchaseButton");
+    input().BindKey("Return", "purchaseButton");  // a scene that bound its keys twice
+    input().BindGamepadButton("a", "purchaseButton");
+    input().UnbindKey("Return", "purchaseButton");
+    input().UnbindKey("Return", "playButton");  // never bound: nothing happens
+    press();
+    EXPECT_EQ(clicks, 2);  // the key once, the gamepad button once
+    input().UnbindKey("Return", "purchaseButton");
+    input().UnbindGamepadButton("a", "purchaseButton");
+    press();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(UiInputTest, KeyBoundToACoveredOrLockedControlDoesNothing) {
     input().BindKey("Return", "purchaseButton");
     Image* panel = UiFactory::Image(root, "GamePausePopup");

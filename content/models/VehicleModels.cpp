@@ -1,0 +1,204 @@
+#include "content/models/VehicleModels.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/runtime/GameObject.h"
+
+namespace {
+
+// The look of a truck: colours, and its size (bigger trucks for bigger formats).
+struct TruckLook {
+    Vector4 cab;
+    Vector4 chassis;
+    float length;     // along z
+    float width;      // along x
+    float cabHeight;  // top of the cab above the ground
+    int rearAxles;
+};
+
+TruckLook LookOf(const std::string& key) {
+    static const std::map<std::string, TruckLook> looks = {
+        {"mimas", {Material::Rgb(235, 130, 40), Material::Rgb(45, 45, 50), 5.6f, 2.2f, 2.9f, 1}},
+        {"tethys", {Material::Rgb(40, 110, 200), Material::Rgb(40, 42, 48), 6.4f, 2.4f, 3.2f, 1}},
+        {"rhea", {Material::Rgb(46, 160, 90), Material::Rgb(38, 40, 44), 6.8f, 2.5f, 3.5f, 2}},
+        {"titan", {Material::Rgb(200, 45, 45), Material::Rgb(35, 35, 40), 7.4f, 2.6f, 3.8f, 2}},
+    };
+    auto it = looks.find(key);
+    return it != looks.end()
+               ? it->second
+               : TruckLook{Material::Rgb(150, 150, 155), Material::Rgb(45, 45, 50), 6.0f, 2.4f, 3.2f, 1};
+}
+
+const Vector4 kTyre = Material::Rgb(28, 28, 30);
+const Vector4 kRim = Material::Rgb(170, 170, 175);
+const Vector4 kGlass = Material::Rgb(60, 85, 110);
+const Vector4 kTimber = Material::Rgb(140, 95, 55);
+const Vector4 kBoards = Material::Rgb(190, 150, 95);
+const Vector4 kDump = Material::Rgb(210, 170, 40);
+const Vector4 kSteel = Material::Rgb(85, 90, 98);
+
+// Meshes and materials are shared between every model that uses the same size or colour.
+MeshPtr BoxMesh(const Vector3& size) {
+    static std::map<std::tuple<float, float, float>, MeshPtr> cache;
+    auto& mesh = cache[{size.x, size.y, size.z}];
+    if (!mesh) mesh = ProceduralMeshes::Box(size);
+    return mesh;
+}
+
+MeshPtr WheelMesh(float radius, float width) {
+    static std::map<std::pair<float, float>, MeshPtr> cache;
+    auto& mesh = cache[{radius, width}];
+    if (!mesh) mesh = ProceduralMeshes::Cylinder(radius, width, 20);
+    return mesh;
+}
+
+MaterialPtr Paint(const Vector4& colour) {
+    static std::map<std::tuple<float, float, float, float>, MaterialPtr> cache;
+    auto& material = cache[{colour.r, colour.g, colour.b, colour.a}];
+    if (!material) material = Material::Create(colour);
+    return material;
+}
+
+GameObject* Box(GameObject* parent, const char* name, const Vector3& centre, const Vector3& size,
+                const Vector4& colour) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition(centre);
+    o->AddComponent<MeshRenderer>(BoxMesh(size), Paint(colour));
+    return o;
+}
+
+// A wheel with its axle along x, standing on the ground at (x, z).
+void Wheel(GameObject* parent, float x, float z, float radius, float width) {
+    GameObject* tyre = GameObject::Create("Wheel", parent);
+    tyre->transform().SetLocalPosition(Vector3(x, radius, z));
+    tyre->transform().SetLocalEulerAngles(Vector3(0, 0, 90));
+    tyre->AddComponent<MeshRenderer>(WheelMesh(radius, width), Paint(kTyre));
+    GameObject* rim = GameObject::Create("Rim", tyre);
+    rim->AddComponent<MeshRenderer>(WheelMesh(radius * 0.55f, width + 0.04f), Paint(kRim));
+}
+
+void Axle(GameObject* parent, float z, float halfTrack, float radius) {
+    Wheel(parent, -halfTrack, z, radius, 0.36f);
+    Wheel(parent, halfTrack, z, radius, 0.36f);
+}
+
+struct TrailerKey {
+    std::string body;    // timber, boards, dump
+    std::string format;  // hitch_single, short_double, ...
+};
+
+TrailerKey Parse(const std::string& key) {
+    const std::string prefix = "trailer_";
+    if (key.rfind(prefix, 0) != 0) return {};
+    const std::string rest = key.substr(prefix.size());
+    const size_t cut = rest.find('_');
+    if (cut == std::string::npos) return {rest, ""};
+    return {rest.substr(0, cut), rest.substr(cut + 1)};
+}
+
+// The lengths of the units of a trailer set, front first.
+std::vector<float> UnitLengths(const std::string& format) {
+    if (format == "hitch_single") return {3.6f};
+    if (format == "hitch_double") return {3.6f, 3.6f};
+    if (format == "short_single") return {5.0f};
+    if (format == "short_double") return {5.0f, 5.0f};
+    if (format == "short_triple") return {5.0f, 5.0f, 5.0f};
+    if (format == "long_single") return {8.5f};
+    if (format == "long_short") return {8.5f, 5.0f};
+    return {};
+}
+
+constexpr float kDrawbar = 1.2f;  // from one coupling point to the body it pulls
+constexpr float kGap = 0.4f;      // between the units of a set
+constexpr float kDeck = 1.15f;    // deck height above the ground
+
+// One trailer unit whose coupling point is at z = front; returns the z of its rear end.
+float Unit(GameObject* parent, const std::string& body, float front, float length, float width) {
+    const float start = front - kDrawbar;
+    const float centre = start - length / 2.0f;
+    Box(parent, "Drawbar", {0, kDeck - 0.35f, front - kDrawbar / 2.0f}, {0.18f, 0.16f, kDrawbar}, kSteel);
+    Box(parent, "Deck", {0, kDeck, centre}, {width, 0.2f, length}, kSteel);
+    const float radius = 0.48f;
+    if (length > 6.0f) {
+        Axle(parent, start - length + 1.2f, width / 2.0f - 0.2f, radius);
+        Axle(parent, start - length + 2.4f, width / 2.0f - 0.2f, radius);
+    } else {
+        Axle(parent, centre - length * 0.15f, width / 2.0f - 0.2f, radius);
+    }
+    if (body == "timber") {
+        // Stakes at the corners and along the sides.
+        const int pairs = length > 6.0f ? 4 : 3;
+        for (int i = 0; i < pairs; ++i) {
+            const float z =
+                start - 0.3f - (length - 0.6f) * static_cast<float>(i) / static_cast<float>(pairs - 1);
+            for (float side : {-1.0f, 1.0f})
+                Box(parent, "Stake", {side * (width / 2.0f - 0.08f), kDeck + 0.75f, z}, {0.14f, 1.3f, 0.14f},
+                    kTimber);
+        }
+    } else if (body == "boards") {
+        for (float side : {-1.0f, 1.0f})
+            Box(parent, "Side", {side * (width / 2.0f - 0.05f), kDeck + 0.45f, centre}, {0.1f, 0.7f, length},
+                kBoards);
+        Box(parent, "Front", {0, kDeck + 0.45f, start - 0.05f}, {width, 0.7f, 0.1f}, kBoards);
+        Box(parent, "Back", {0, kDeck + 0.45f, start - length + 0.05f}, {width, 0.7f, 0.1f}, kBoards);
+    } else if (body == "dump") {
+        Box(parent, "Tub", {0, kDeck + 0.75f, centre}, {width, 1.3f, length}, kDump);
+    }
+    return start - length;
+}
+
+}  // namespace
+
+GameObject* VehicleModels::BuildTruck(const std::string& key, GameObject* parent, const std::string& name) {
+    const TruckLook look = LookOf(key);
+    GameObject* root = GameObject::Create(name, parent);
+    const float half = look.length / 2.0f;
+    const float radius = 0.55f;
+    const float cabLength = 2.2f;
+    // Chassis, cab with windscreen, bumper, and a coupling plate at the hitch.
+    Box(root, "Chassis", {0, 0.95f, 0}, {look.width - 0.3f, 0.45f, look.length}, look.chassis);
+    const float cabZ = half - cabLength / 2.0f;
+    Box(root, "Cab", {0, (1.2f + look.cabHeight) / 2.0f, cabZ},
+        {look.width, look.cabHeight - 1.2f, cabLength}, look.cab);
+    Box(root, "Windscreen", {0, look.cabHeight - 0.55f, half + 0.01f}, {look.width - 0.3f, 0.8f, 0.04f},
+        kGlass);
+    for (float side : {-1.0f, 1.0f})
+        Box(root, "Window", {side * (look.width / 2.0f + 0.01f), look.cabHeight - 0.55f, cabZ + 0.3f},
+            {0.04f, 0.7f, 1.0f}, kGlass);
+    Box(root, "Bumper", {0, 0.7f, half + 0.05f}, {look.width, 0.3f, 0.2f}, look.chassis);
+    Box(root, "Stack", {look.width / 2.0f - 0.25f, look.cabHeight + 0.3f, cabZ - cabLength / 2.0f - 0.15f},
+        {0.16f, 1.0f, 0.16f}, kSteel);
+    // The load bed behind the cab, ending flush with the chassis so a coupled trailer clears it.
+    const float bedLength = look.length - cabLength - 0.1f;
+    Box(root, "Frame", {0, 1.35f, -half + bedLength / 2.0f}, {look.width - 0.2f, 0.3f, bedLength}, look.cab);
+    Box(root, "Hitch", {0, kDeck - 0.35f, TruckHitchZ(key) + 0.15f}, {0.3f, 0.25f, 0.3f}, kSteel);
+    const float halfTrack = look.width / 2.0f - 0.15f;
+    Axle(root, half - 1.1f, halfTrack, radius);
+    for (int i = 0; i < look.rearAxles; ++i)
+        Axle(root, -half + 1.0f + 1.25f * static_cast<float>(i), halfTrack, radius);
+    return root;
+}
+
+GameObject* VehicleModels::BuildTrailer(const std::string& key, GameObject* parent, const std::string& name) {
+    GameObject* root = GameObject::Create(name, parent);
+    const TrailerKey parsed = Parse(key);
+    float front = 0.0f;
+    for (float length : UnitLengths(parsed.format))
+        front = Unit(root, parsed.body, front, length, 2.3f) - kGap;
+    return root;
+}
+
+float VehicleModels::TruckHitchZ(const std::string& key) {
+    return -LookOf(key).length / 2.0f - 0.2f;
+}
+
+float VehicleModels::TrailerLength(const std::string& key) {
+    float length = 0.0f;
+    for (float unit : UnitLengths(Parse(key).format)) length += kDrawbar + unit + kGap;
+    return length;
+}

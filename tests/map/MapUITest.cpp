@@ -1,0 +1,117 @@
+#include <cmath>
+
+#include "content/world/WorldLayout.h"
+#include "map/MapSceneFixture.h"
+#include "map/MapUI.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+class MapUITest : public MapSceneTest {
+protected:
+    void SetUp() override {
+        MapSceneTest::SetUp();
+        LoadShippedCatalog();
+        std::string error;
+        auto loaded = WorldLayout::Load(std::string(HAULROAD_SOURCE_DATA_DIR) + "/world.json", &error);
+        ASSERT_TRUE(loaded) << error;
+        layout = *loaded;
+    }
+    RectTransform* content() { return UiFind::Control("mapContent")->GetComponent<RectTransform>(); }
+    std::vector<std::string> ActiveMarkers() {
+        std::vector<std::string> out;
+        for (GameObject* marker : UiFind::AllActive("playerPoint")) out.push_back(marker->parent()->name());
+        return out;
+    }
+    WorldLayout layout;
+};
+
+TEST_F(MapUITest, EachPositionShowsOnlyItsMarkerAndOpensCentredOnIt) {
+    for (const WorldPoint& point : layout.points) {
+        SCOPED_TRACE(point.key);
+        TearDown();
+        SetUp();
+        PlayerData::general.SetCurrentPosition(point.key);
+        OpenMap();
+        EXPECT_EQ(ActiveMarkers(), std::vector<std::string>{point.key});
+        const Vector2 centre = ScreenCentre(UiFind::Control(point.key));
+        EXPECT_NEAR(centre.x, 960.0f, 0.5f);
+        EXPECT_NEAR(centre.y, 540.0f, 0.5f);
+    }
+}
+
+TEST_F(MapUITest, APositionWithoutADestinationShowsNoMarkerAndLeavesTheView) {
+    PlayerData::general.SetCurrentPosition("nowhere");
+    OpenMap();
+    EXPECT_TRUE(ActiveMarkers().empty());
+    EXPECT_TRUE(Logged("[MapUI/Start]: The position \"nowhere\" has no destination on the map"));
+}
+
+// The picture is the World's layout at one scale: every point's button sits where the point is,
+// with north up and east to the right.
+TEST_F(MapUITest, DestinationsStandWhereTheWorldsPointsAre) {
+    OpenMap();
+    auto* ui = SceneManager::FindObjectOfType<MapUI>();
+    ASSERT_EQ(ui->destinations.size(), layout.points.size());
+    const WorldPoint& garage = *layout.FindPoint("garage");
+    const WorldPoint& market = *layout.FindPoint("market");
+    const Vector2 g = ui->FindDestination("garage")->button->anchoredPosition();
+    const Vector2 m = ui->FindDestination("market")->button->anchoredPosition();
+    const float scale = glm::length(m - g) / glm::length(Vector2(market.building.x - garage.building.x,
+                                                                 market.building.z - garage.building.z));
+    ASSERT_GT(scale, 0.0f);
+    for (const WorldPoint& p : layout.points) {
+        SCOPED_TRACE(p.key);
+        const DestinationElement* d = ui->FindDestination(p.key);
+        ASSERT_NE(d, nullptr);
+        const Vector2 expected =
+            g + scale * Vector2(p.building.x - garage.building.x, p.building.z - garage.building.z);
+        EXPECT_NEAR(d->button->anchoredPosition().x, expected.x, 0.01f);
+        EXPECT_NEAR(d->button->anchoredPosition().y, expected.y, 0.01f);
+    }
+    // Roads are drawn from the same graph: one strip per road.
+    EXPECT_EQ(UiFind::AllActive("Roads").front()->children().size(), layout.roads.roads().size());
+}
+
+TEST_F(MapUITest, TheMouseDragsAndTheWheelScrollsTheMap) {
+    PlayerData::general.SetCurrentPosition("market");
+    OpenMap();
+    const Vector2 start = content()->anchoredPosition();
+    UiInput& input = UiInput::Current();
+    input.PointerDown(UiInput::kMouse, {400, 400});
+    Step();
+    input.PointerMove(UiInput::kMouse, {500, 300});
+    Step();
+    input.PointerMove(UiInput::kMouse, {550, 250});
+    Step();
+    input.PointerUp(UiInput::kMouse, {550, 250});
+    Step();
+    const Vector2 dragged = content()->anchoredPosition();
+    EXPECT_NEAR(dragged.x - start.x, 150.0f, 0.01f);
+    EXPECT_NEAR(dragged.y - start.y, -150.0f, 0.01f);
+
+    input.MouseMove({800, 500});
+    input.Wheel(Vector2(0.0f, 1.0f));
+    Step();
+    const Vector2 wheeled = content()->anchoredPosition();
+    EXPECT_EQ(wheeled.x, dragged.x);
+    EXPECT_NEAR(std::abs(wheeled.y - dragged.y),
+                UiFind::Control("mapView")->GetComponent<ScrollView>()->scrollSensitivity(), 0.01f);
+}
+
+TEST_F(MapUITest, ADragThatStartsOnADestinationScrollsInsteadOfOpeningIt) {
+    PlayerData::general.SetCurrentPosition("forest");
+    OpenMap();
+    const Vector2 on = ScreenCentre(UiFind::Control("forest"));
+    UiInput& input = UiInput::Current();
+    input.PointerDown(UiInput::kMouse, on);
+    Step();
+    input.PointerMove(UiInput::kMouse, on + Vector2(80, 0));
+    Step();
+    input.PointerUp(UiInput::kMouse, on + Vector2(80, 0));
+    Step();
+    EXPECT_FALSE(IsOpen("MapSourcePopup"));
+    EXPECT_NEAR(ScreenCentre(UiFind::Control("forest")).x, on.x + 80.0f, 0.01f);
+}
+
+}  // namespace
