@@ -60,8 +60,8 @@ int Rows(float inner, float pitch) {
 
 // Slot layouts per type, in filling order (bottom layer first, front to back, left to right).
 // On the short drawbar bed the Logs and Planks slots are the poses the tutorial stores.
-std::vector<CargoPreset> Presets(GameObject* bed, const BodySpec& spec) {
-    const float inner = spec.bed - 0.2f;
+std::vector<CargoPreset> Presets(GameObject* bed, const BodySpec& shape) {
+    const float inner = shape.bed - 0.2f;
     std::vector<CargoPreset> presets;
     auto centred = [](int k, int n, float pitch) {
         return (static_cast<float>(n - 1) * 0.5f - static_cast<float>(k)) * pitch;
@@ -104,35 +104,35 @@ std::vector<CargoPreset> Presets(GameObject* bed, const BodySpec& spec) {
     return presets;
 }
 
-VehiclePhysics* BuildBody(GameObject* parent, const std::string& name, const BodySpec& spec,
+VehiclePhysics* BuildBody(GameObject* parent, const std::string& name, const BodySpec& shape,
                           const Vector3& colour) {
     using namespace TemplateParts;
     GameObject* body = GameObject::Create(name, parent);
     body->SetTag("Vehicle");
     const MaterialPtr paint = Colour(int(colour.x), int(colour.y), int(colour.z));
     const MaterialPtr frame = Colour(60, 62, 68);
-    SolidBox(body, "Bed", {0.0f, kBedTop - 0.15f, 0.0f}, {2.5f, 0.3f, spec.bed}, paint);
-    SolidBox(body, "Frame", {0.0f, kBedTop - 0.45f, 0.0f}, {1.0f, 0.3f, spec.bed - 0.4f}, frame);
+    SolidBox(body, "Bed", {0.0f, kBedTop - 0.15f, 0.0f}, {2.5f, 0.3f, shape.bed}, paint);
+    SolidBox(body, "Frame", {0.0f, kBedTop - 0.45f, 0.0f}, {1.0f, 0.3f, shape.bed - 0.4f}, frame);
     // Stakes, headboard and tailboard keep the load on through turns and braking.
     const float wallY = kBedTop + 0.625f;
     for (float side : {-1.2f, 1.2f})
-        SolidBox(body, side < 0 ? "StakesLeft" : "StakesRight", {side, wallY, 0.0f}, {0.1f, 1.25f, spec.bed},
+        SolidBox(body, side < 0 ? "StakesLeft" : "StakesRight", {side, wallY, 0.0f}, {0.1f, 1.25f, shape.bed},
                  paint, 0.4f);
-    SolidBox(body, "Headboard", {0.0f, wallY, spec.bed * 0.5f - 0.05f}, {2.5f, 1.25f, 0.1f}, paint, 0.4f);
-    SolidBox(body, "Tailboard", {0.0f, wallY, -spec.bed * 0.5f + 0.05f}, {2.5f, 1.25f, 0.1f}, paint, 0.4f);
-    VisualBox(body, "Drawbar", {0.0f, 1.1f, spec.bed * 0.5f + 0.7f}, {0.2f, 0.15f, 1.4f}, frame);
+    SolidBox(body, "Headboard", {0.0f, wallY, shape.bed * 0.5f - 0.05f}, {2.5f, 1.25f, 0.1f}, paint, 0.4f);
+    SolidBox(body, "Tailboard", {0.0f, wallY, -shape.bed * 0.5f + 0.05f}, {2.5f, 1.25f, 0.1f}, paint, 0.4f);
+    VisualBox(body, "Drawbar", {0.0f, 1.1f, shape.bed * 0.5f + 0.7f}, {0.2f, 0.15f, 1.4f}, frame);
 
     // The cargo bed: its origin is the body's, so saved poses are relative to the body.
     GameObject* bedObject = GameObject::Create("CargoBed", body);
     auto* volume = bedObject->AddComponent<BoxCollider>();
     volume->SetIsTrigger(true);
     volume->SetCenter({0.0f, 2.675f, 0.0f});
-    volume->SetSize({2.3f, 2.65f, spec.bed - 0.2f});
+    volume->SetSize({2.3f, 2.65f, shape.bed - 0.2f});
     auto* cargo = bedObject->AddComponent<CargoController>();
-    cargo->_cargoPresets = Presets(bedObject, spec);
+    cargo->_cargoPresets = Presets(bedObject, shape);
 
     auto* rb = body->AddComponent<Rigidbody>();
-    rb->SetMass(spec.mass);
+    rb->SetMass(shape.mass);
     rb->SetCenterOfMass({0.0f, 1.0f, 0.0f});
     rb->SetDrag(0.001f);
     rb->SetAngularDrag(0.05f);
@@ -142,16 +142,16 @@ VehiclePhysics* BuildBody(GameObject* parent, const std::string& name, const Bod
     v->suspension().damping = 2.5f;
     const float radius = 0.45f;
     int n = 0;
-    for (float z : spec.axles)
+    for (float z : shape.axles)
         for (float side : {-1.05f, 1.05f}) {
             WheelSettings w{{side, 0.4f, z}, radius, false, false, true, true};
             w.visual = WheelVisual(body, "Wheel" + std::to_string(n++), radius, 0.35f);
             v->AddWheel(w);
         }
-    v->brakes().maxTorque = 4000.0f * static_cast<float>(spec.axles.size());
-    v->brakes().handbrakeTorque = 8000.0f * static_cast<float>(spec.axles.size());
-    v->SetCoupling({0.0f, kTruckHitch.y, spec.coupling()});
-    v->SetHitch({0.0f, kTruckHitch.y, spec.tail()}, 1.5f);
+    v->brakes().maxTorque = 4000.0f * static_cast<float>(shape.axles.size());
+    v->brakes().handbrakeTorque = 8000.0f * static_cast<float>(shape.axles.size());
+    v->SetCoupling({0.0f, kTruckHitch.y, shape.coupling()});
+    v->SetHitch({0.0f, kTruckHitch.y, shape.tail()}, 1.5f);
     return v;
 }
 
@@ -163,12 +163,12 @@ void BuildSet(GameObject& root, const std::string& key) {
     float hitchZ = kTruckHitch.z + WorldLayout::kTrailerSpawnBehind;
     const std::vector<BodyKind> kinds = BodiesOf(key);
     for (size_t i = 0; i < kinds.size(); ++i) {
-        const BodySpec spec = SpecOf(kinds[i]);
-        VehiclePhysics* body = BuildBody(&root, "Trailer" + std::to_string(i), spec, BodyColour(key));
-        const float z = hitchZ - spec.coupling();
+        const BodySpec shape = SpecOf(kinds[i]);
+        VehiclePhysics* body = BuildBody(&root, "Trailer" + std::to_string(i), shape, BodyColour(key));
+        const float z = hitchZ - shape.coupling();
         body->transform()->SetLocalPosition({0.0f, 0.0f, z});
         set->_trailers.push_back(body);
-        hitchZ = z + spec.tail();
+        hitchZ = z + shape.tail();
     }
 }
 

@@ -80,20 +80,20 @@ std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // SDL parses the header (every WAV flavour it knows) to find the length; the bytes are kept.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw =
         bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
         EngineLog::Write(LogSeverity::Warning, "Sound not loaded: " + path +
                                                    (bytes.empty() ? "" : std::string(": ") + SDL_GetError()));
         return nullptr;
     }
     SDL_FreeWAV(buffer);
-    const int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    const float seconds = frame > 0 && spec.freq > 0
-                              ? static_cast<float>(length) / static_cast<float>(frame * spec.freq)
+    const int frame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    const float seconds = frame > 0 && wav.freq > 0
+                              ? static_cast<float>(length) / static_cast<float>(frame * wav.freq)
                               : 0.0f;
     const size_t slash = path.find_last_of('/');
     return std::make_shared<AudioClip>(slash == std::string::npos ? path : path.substr(slash + 1),

@@ -54,16 +54,16 @@ TEST_F(AudioTest, ToneIsAValidWavOfItsLength) {
     const auto clip = AudioClip::Tone(880.0f, 0.25f);
     EXPECT_NEAR(clip->length(), 0.25f, 1e-4f);
     // SDL reads our WAV back: 16-bit mono at the rate we wrote, one sample per 1/44100 s.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
     ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(clip->wav().data(), static_cast<int>(clip->wav().size())), 1,
-                             &spec, &buffer, &bytes),
+                             &wav, &buffer, &bytes),
               nullptr)
         << SDL_GetError();
-    EXPECT_EQ(spec.freq, 44100);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(wav.freq, 44100);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.format, AUDIO_S16LSB);
     EXPECT_EQ(bytes, 11025u * 2);
     // Fades in from silence and reaches the asked amplitude in the middle.
     const auto* samples = reinterpret_cast<const int16_t*>(buffer);
