@@ -628,6 +628,18 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 
 // ---- stepping ----
 
+// Moves a trigger or static collider's object to its Transform's pose, if that changed.
+void PhysicsWorld::FollowTransform(PhysicsColliderState& c) {
+    Vector3 p;
+    Quaternion r;
+    ColliderWorldPose(c.owner, p, r);
+    if (p == c.cachedPos && r == c.cachedRot) return;
+    c.object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
+    world_->updateSingleAabb(c.object.get());
+    c.cachedPos = p;
+    c.cachedRot = r;
+}
+
 void PhysicsWorld::PreStepPoses() {
     for (auto* s : bodies_) {
         if (!s->body) continue;
@@ -642,17 +654,8 @@ void PhysicsWorld::PreStepPoses() {
             TeleportToTransform(*s);  // the game (or a parent's move) set the Transform
         }
     }
-    for (auto* c : colliders_) {
-        if (!c->object) continue;
-        Vector3 p;
-        Quaternion r;
-        ColliderWorldPose(c->owner, p, r);
-        if (p == c->cachedPos && r == c->cachedRot) continue;
-        c->object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
-        world_->updateSingleAabb(c->object.get());
-        c->cachedPos = p;
-        c->cachedRot = r;
-    }
+    for (auto* c : colliders_)
+        if (c->object) FollowTransform(*c);
 }
 
 void PhysicsWorld::PostStepPoses() {
@@ -684,17 +687,8 @@ void PhysicsWorld::PostStepPoses() {
         s->cachedRot = r;
     }
     // Only triggers that ride on a body can have moved during the step.
-    for (auto* c : colliders_) {
-        if (!c->object || !c->body) continue;
-        Vector3 p;
-        Quaternion r;
-        ColliderWorldPose(c->owner, p, r);
-        if (p == c->cachedPos && r == c->cachedRot) continue;
-        c->object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
-        world_->updateSingleAabb(c->object.get());
-        c->cachedPos = p;
-        c->cachedRot = r;
-    }
+    for (auto* c : colliders_)
+        if (c->object && c->body) FollowTransform(*c);
 }
 
 void PhysicsWorld::Step() {

@@ -159,6 +159,7 @@ private:
     void RemoveStandalone(PhysicsColliderState& c);
     void BuildJoint(PhysicsJointState& j);
     void RemoveJoint(PhysicsJointState& j);
+    void FollowTransform(PhysicsColliderState& c);
     void PreStepPoses();
     void PostStepPoses();
     void CollectAndDeliverEvents();
