@@ -24,7 +24,10 @@ void RuntimeTest::SetUp() {
     store_ = std::make_shared<MemoryKeyValueStore>();
     KeyValueStore::SetCurrent(store_);
     EngineLog::SetConsoleEnabled(false);
-    EngineLog::SetCapture([this](LogSeverity, std::string_view line) { lines_.emplace_back(line); });
+    EngineLog::SetCapture([this](LogSeverity, std::string_view line) {
+        std::lock_guard lock(linesMutex_);
+        lines_.emplace_back(line);
+    });
 }
 
 void RuntimeTest::TearDown() {
@@ -56,7 +59,13 @@ bool RuntimeTest::StepUntil(const std::function<bool()>& predicate, int maxFrame
 
 bool RuntimeTest::Logged(const std::string& line) const { return CountLogged(line) > 0; }
 
+std::vector<std::string> RuntimeTest::logLines() const {
+    std::lock_guard lock(linesMutex_);
+    return lines_;
+}
+
 size_t RuntimeTest::CountLogged(const std::string& line) const {
+    std::lock_guard lock(linesMutex_);
     size_t n = 0;
     for (auto& l : lines_)
         if (l.find(line) != std::string::npos) ++n;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,14 @@ protected:
 
     bool Logged(const std::string& line) const;
     size_t CountLogged(const std::string& line) const;
-    const std::vector<std::string>& logLines() const { return lines_; }
+    // A copy: a service may still be logging from its worker thread.
+    std::vector<std::string> logLines() const;
 
     MemoryKeyValueStore& store() { return *store_; }
 
 private:
     std::shared_ptr<MemoryKeyValueStore> store_;
+    mutable std::mutex linesMutex_;
     std::vector<std::string> lines_;
 };
 

@@ -14,6 +14,7 @@ struct Sinks {
     std::shared_ptr<spdlog::logger> file;
     bool consoleEnabled = true;
     std::function<void(LogSeverity, std::string_view)> capture;
+    std::mutex captureMutex;  // one capture call at a time, whichever thread logs
 };
 Sinks& S() {
     static Sinks s;
@@ -53,7 +54,10 @@ void EngineLog::Write(LogSeverity severity, std::string_view line) {
         file->log(level, "{}", line);
         if (severity != LogSeverity::Info) file->flush();
     }
-    if (capture) capture(severity, line);
+    if (capture) {
+        std::lock_guard lock(s.captureMutex);
+        capture(severity, line);
+    }
 }
 
 bool EngineLog::OpenFile(const std::string& path) {

@@ -14,7 +14,8 @@ public:
     // Adds the file sink; returns false (and keeps logging to the console) if it cannot be opened.
     static bool OpenFile(const std::string& path);
     static void SetConsoleEnabled(bool enabled);
-    // Test hook: every line also goes to the capture until it is cleared.
+    // Test hook: every line also goes to the capture until it is cleared. Lines may come from
+    // any thread (the analytics start-up answers on a worker); the calls are serialised.
     static void SetCapture(std::function<void(LogSeverity, std::string_view)> capture);
     static void Flush();
 };

@@ -25,7 +25,8 @@ protected:
     }
     // The log lines written since `from`.
     std::vector<std::string> LinesSince(size_t from) const {
-        return {logLines().begin() + static_cast<std::ptrdiff_t>(from), logLines().end()};
+        const auto lines = logLines();
+        return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()};
     }
     GameObject* app = nullptr;
 };
