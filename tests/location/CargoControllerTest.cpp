@@ -17,6 +17,7 @@
 #include "save/PlayerData.h"
 #include "support/TestRuntime.h"
 #include "world/TrailerController.h"
+#include "support/TutorialCargo.h"
 
 namespace {
 
@@ -24,18 +25,6 @@ std::string Record(const std::string& name, float x, float y, float z) {
     return CargoFormat::WriteRecord(Cargo(name, {x, y, z}, math::Identity()));
 }
 
-// The tutorial's Logs table for the first trailer, written as it writes it.
-std::string TutorialLogs() {
-    std::string s;
-    for (auto [x, y] : std::vector<std::pair<const char*, const char*>>{{"-0.78", "1.665"},
-                                                                        {"-0.26", "1.665"},
-                                                                        {"0.256", "1.665"},
-                                                                        {"0.78", "1.665"},
-                                                                        {"-0.78", "2.17"}})
-        s += std::string("{\"name\":\"Logs\",\"position\":{\"x\":") + x + ",\"y\":" + y +
-             ",\"z\":-0.1},\"rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0}};";
-    return s;
-}
 class CargoControllerTest : public RuntimeTest {
 protected:
     void SetUp() override {
