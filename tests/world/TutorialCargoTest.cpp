@@ -10,7 +10,6 @@
 
 namespace {
 
-
 class TutorialCargoTest : public WorldTest, public ::testing::WithParamInterface<bool> {};
 
 // The units the tutorial writes come to rest on the tutorial trailer's bed where they were
