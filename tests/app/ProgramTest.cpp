@@ -118,3 +118,43 @@ TEST(ProgramTest, ABrokenCatalogStopsTheStartAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first cycle from a fresh save as a player plays it, up to the loading bay: the garage
+// purchases, the map, a trip driven by the autodrive, and the trade that enters the bay.
+TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    const std::string script = dir.file("play.txt");
+    std::ofstream(script) << "wait-scene Garage\n"
+                             "tap purchaseButton\n"
+                             "tap ChangeSection\n"
+                             "tap trailer_timber_hitch_single\n"
+                             "tap purchaseButton\n"
+                             "tap UpgradeVehicle:Power\n"
+                             "tap playButton\n"
+                             "wait-scene Map\n"
+                             "tap forest\n"
+                             "tap MapSourcePopup/Drive\n"
+                             "wait-scene World\n"
+                             "wait-scene Map\n"
+                             "tap forest\n"
+                             "tap logs\n"
+                             "wait-scene Location\n";
+    std::string out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autodrive", "--script", script, "--seconds", "300"}, &out,
+                         dir.path().string()),
+              0)
+        << out;
+    EXPECT_EQ(ReadStoredText(store, "gm_general_position"), "forest");
+    EXPECT_EQ(ReadStoredText(store, "gm_point_local_action"), "purchase");
+    EXPECT_EQ(ReadStoredText(store, "gm_point_local_resource"), "logs");
+    EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "150");
+    const auto odometer = ReadStoredText(store, "gm_vehicle_mimas_odometer");
+    ASSERT_TRUE(odometer.has_value());
+    EXPECT_GT(std::stoi(*odometer), 300);  // garage to forest is about 400 m by road
+    EXPECT_EQ(IntegrityCheck(store), "ok");
+}
+
+}  // namespace
