@@ -12,6 +12,8 @@ void RegisterGarageScene(const ContentOptions& options);
 void RegisterMapScene(const ContentOptions& options);
 // "World" and the truck, trailer and cargo templates it spawns; registered by RegisterGameScenes.
 void RegisterWorldScene(const ContentOptions& options);
+// "Location": for now a notice that the bay is not open yet, with the way back to the map.
+void RegisterLocationScene(const ContentOptions& options);
 
 // The generated pictures behind the transition screen, by sprite name.
 const std::vector<std::string>& LoadingBackgrounds();

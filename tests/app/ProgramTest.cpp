@@ -122,7 +122,8 @@ TEST(ProgramTest, ABrokenCatalogStopsTheStartAndWritesNothing) {
 namespace {
 
 // The first cycle from a fresh save as a player plays it, up to the loading bay: the garage
-// purchases, the map, a trip driven by the autodrive, and the trade that enters the bay.
+// purchases, the map, a trip driven by the autodrive, the trade that enters the bay, and (while
+// the bay is not open yet) the way back to the map.
 TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
     TempDir dir;
     const std::string store = dir.file("save.db");
@@ -141,7 +142,9 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
                              "wait-scene Map\n"
                              "tap forest\n"
                              "tap logs\n"
-                             "wait-scene Location\n";
+                             "wait-scene Location\n"
+                             "tap BackToMap\n"
+                             "wait-scene Map\n";
     std::string out;
     ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autodrive", "--script", script, "--seconds", "300"}, &out,
                          dir.path().string()),
