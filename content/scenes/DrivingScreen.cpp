@@ -20,12 +20,15 @@ constexpr Color kPanel = Color::Rgba32(22, 27, 34, 190);
 constexpr Color kPedal = Color::Rgba32(70, 76, 86, 230);
 constexpr Color kGasPressed = Color::Rgba32(46, 160, 67, 240);
 constexpr Color kBrakePressed = Color::Rgba32(200, 50, 45, 240);
+constexpr float kLeverWidth = 110.0f;
+constexpr float kLeverTravel = 240.0f;
+constexpr float kKnob = 60.0f;
 constexpr Color kHint = Color::Rgba32(230, 126, 34, 235);
 
 // One picture of a pedal, covering the pedal's tap area and taking no hits of its own.
 GameObject* PedalPicture(GameObject* pedal, const std::string& name, const std::string& caption,
                          Color color) {
-    Image* picture = UiFactory::Image(pedal, name, "white", color);
+    Image* picture = UiFactory::Image(pedal, name, {}, color);
     picture->SetRaycastTarget(false);
     picture->GetComponent<RectTransform>()->Stretch();
     UiFactory::Label(picture->gameObject(), "Caption", caption, 40);
@@ -66,7 +69,7 @@ GameplayHUD* BuildDrivingScreen() {
     auto* hud = canvas->AddComponent<GameplayHUD>();
 
     // Read-outs, upper left.
-    Image* panel = UiFactory::Image(canvas, "ReadOuts", "white", kPanel);
+    Image* panel = UiFactory::Image(canvas, "ReadOuts", {}, kPanel);
     panel->SetRaycastTarget(false);
     UiFactory::Place(panel, {0, 1}, {0, 1}, {30, -30}, {480, 150});
     hud->_speedText = ReadOut(panel->gameObject(), "speedText", "Speed: 0 km/h", -12);
@@ -92,30 +95,38 @@ GameplayHUD* BuildDrivingScreen() {
     hud->_pedalGasPressed = PedalPicture(gas->gameObject(), "pedalGasPressed", "GAS", kGasPressed);
     hud->_pedalGasPressed->SetActive(false);
 
-    // The shift lever left of the pedals: park at the top, drive at the bottom.
-    Slider* shift = UiFactory::Slider(canvas, "shiftSlider", 0.0f, 3.0f, true);
+    // The shift lever left of the pedals: park at the top, drive at the bottom. The knob's travel
+    // stays inside the lever's panel; the marks stand beside the four positions.
+    Image* lever = UiFactory::Image(canvas, "ShiftPanel", {}, kPanel);
+    lever->SetRaycastTarget(false);
+    UiFactory::Place(lever, {1, 0}, {1, 0}, {-560, 40}, {kLeverWidth, kLeverTravel + kKnob});
+    Image* track = UiFactory::Image(lever->gameObject(), "Track", {}, Color::Rgba32(12, 14, 18, 230));
+    track->SetRaycastTarget(false);
+    UiFactory::Place(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {16, kLeverTravel});
+    Slider* shift = UiFactory::Slider(lever->gameObject(), "shiftSlider", 0.0f, 3.0f, true);
     shift->SetDirection(Slider::Direction::TopToBottom);
-    shift->GetComponent<Image>()->SetColor(kPanel);
-    UiFactory::Place(shift, {1, 0}, {1, 0}, {-560, 40}, {110, 300});
-    if (RectTransform* fill = shift->gameObject()->FindChild("Fill")->GetComponent<RectTransform>())
-        fill->gameObject()->SetActive(false);  // a lever has a knob, not a filled bar
-    if (RectTransform* handle = shift->gameObject()->FindChild("Handle")->GetComponent<RectTransform>()) {
-        handle->SetSizeDelta({0.0f, 60.0f});
-        handle->GetComponent<Image>()->SetColor(Color::Rgba32(235, 235, 235));
+    shift->GetComponent<Image>()->SetColor(Color::Clear());
+    UiFactory::Place(shift, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kLeverWidth, kLeverTravel});
+    shift->gameObject()->FindChild("Fill")->SetActive(false);  // a lever has a knob, not a filled bar
+    if (GameObject* knob = shift->gameObject()->FindChild("Handle")) {
+        knob->GetComponent<RectTransform>()->SetSizeDelta({-16.0f, kKnob});
+        knob->GetComponent<Image>()->SetColor(Color::Rgba32(235, 235, 235));
     }
     shift->SetValueWithoutNotify(0.0f);
     shift->onValueChanged.AddListener(hud, [hud](float v) { hud->UseShift(v); });
     hud->_shiftSlider = shift;
     const char* positions[] = {"P", "R", "N", "D"};
+    const float top = 40.0f + kKnob / 2 + kLeverTravel;
     for (int i = 0; i < 4; ++i) {
         Label* mark = UiFactory::Label(canvas, std::string("Shift") + positions[i], positions[i], 40);
-        UiFactory::Place(mark, {1, 0}, {1, 0}, {-680, 40 + 300 - 37.5f - 75.0f * i - 30.0f}, {60, 60});
+        UiFactory::Place(mark, {1, 0}, {1, 0}, {-560 - kLeverWidth - 10, top - kLeverTravel / 3 * i - 30},
+                         {60, 60});
     }
 
     // The park hint, above the lever.
-    Image* hint = UiFactory::Image(canvas, "shiftHandbrakeIndicator", "white", kHint);
+    Image* hint = UiFactory::Image(canvas, "shiftHandbrakeIndicator", {}, kHint);
     hint->SetRaycastTarget(false);
-    UiFactory::Place(hint, {1, 0}, {1, 0}, {-480, 360}, {560, 80});
+    UiFactory::Place(hint, {1, 0}, {1, 0}, {-40, 360}, {600, 80});
     UiFactory::Label(hint->gameObject(), "Text", "Handbrake on: shift to D", 38);
     hint->gameObject()->SetActive(false);
     hud->_shiftHandbrakeIndicator = hint->gameObject();

@@ -120,7 +120,7 @@ void BuildDrivingCameras() {
     GameObject* cameras = GameObject::Create("VehicleCameraController");
     auto* controller = cameras->AddComponent<VehicleCameraController>();
     controller->_cameras = {DrivingCamera(cameras, "DrivingCamera", 18.0f, 14.0f, 2.5f),
-                            DrivingCamera(cameras, "CloseCamera", 9.0f, 9.0f, 3.2f)};
+                            DrivingCamera(cameras, "CloseCamera", 11.0f, 17.0f, 2.0f)};
 }
 
 void BuildWorld(const WorldLayout& layout) {
