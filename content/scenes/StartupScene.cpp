@@ -3,12 +3,12 @@
 #include "core/GlobalScripts.h"
 #include "core/events/EventChannels.h"
 #include "economy/ResourceManager.h"
-#include "platform/runtime/GameObject.h"
-#include "platform/runtime/SceneManager.h"
 #include "save/PlayerData.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneManager.h"
 
 // The start-up scene holds the persistent application object. Its components are added in
 // dependency order: the channels before anything that listens or raises, analytics before money
