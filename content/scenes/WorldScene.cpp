@@ -115,7 +115,7 @@ OrbitCameraRig* DrivingCamera(GameObject* parent, const std::string& name, float
     return rig;
 }
 
-// The two driving views: far behind, and close over the cab.
+// The two driving views: far behind, and nearer, looking further down.
 void BuildDrivingCameras() {
     GameObject* cameras = GameObject::Create("VehicleCameraController");
     auto* controller = cameras->AddComponent<VehicleCameraController>();
