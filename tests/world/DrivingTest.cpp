@@ -181,6 +181,26 @@ TEST_F(DrivingTest, TheCameraButtonTogglesTheSavedDrivingView) {
     }
 }
 
+// The bot driver and the player's input share the truck's handler without fighting: the input
+// parks the truck when it is ready and keeps writing the held brake, the driver writes later in
+// each frame and drives on.
+TEST_F(DrivingTest, TheAutodriveDrivesOverThePlayersInput) {
+    PlayerData::general.SetCurrentPosition("garage");
+    PlayerData::general.SetCurrentDestination("market");
+    AutoDriver::enabledForWorld = true;
+    LoadReadyWorld();
+    VehiclePhysics* truck = Truck();
+    ASSERT_NE(truck, nullptr);
+    const Vector3 start = truck->transform()->position();
+    UiInput::Current().KeyDown("Down");
+    StepSeconds(6.0);
+    EXPECT_EQ(GameObject::Find("InputManager")->GetComponent<InputManager>()->Brakes(), 1.0f);
+    EXPECT_EQ(truck->input().handbrake(), 0.0f);
+    EXPECT_GE(truck->transmission().gear(), 1);
+    EXPECT_GT(glm::length(truck->transform()->position() - start), 15.0f);
+    UiInput::Current().KeyUp("Down");
+}
+
 // Records the truck's steering input after every frame's Update.
 class SteeringProbe : public Component {
 public:
