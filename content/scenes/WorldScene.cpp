@@ -18,6 +18,7 @@
 #include "world/AutoDriver.h"
 #include "world/GameManager.h"
 #include "world/InputManager.h"
+#include "world/OrbitCameraDrag.h"
 #include "world/PointController.h"
 #include "world/VehicleCameraController.h"
 
@@ -119,6 +120,7 @@ OrbitCameraRig* DrivingCamera(GameObject* parent, const std::string& name, float
 void BuildDrivingCameras() {
     GameObject* cameras = GameObject::Create("VehicleCameraController");
     auto* controller = cameras->AddComponent<VehicleCameraController>();
+    cameras->AddComponent<OrbitCameraDrag>();
     controller->_cameras = {DrivingCamera(cameras, "DrivingCamera", 18.0f, 14.0f, 2.5f),
                             DrivingCamera(cameras, "CloseCamera", 11.0f, 17.0f, 2.0f)};
 }

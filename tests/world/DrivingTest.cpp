@@ -181,6 +181,38 @@ TEST_F(DrivingTest, TheCameraButtonTogglesTheSavedDrivingView) {
     }
 }
 
+// A drag on the open view turns the shown driving view; a drag that starts on a pedal does not.
+TEST_F(DrivingTest, ADragOnTheViewTurnsTheShownCameraButNotOneFromAPedal) {
+    LoadReadyWorld();
+    auto* controller = GameObject::Find("VehicleCameraController")->GetComponent<VehicleCameraController>();
+    OrbitCameraRig* rig = controller->_cameras[controller->ShownCamera()];
+    const float yaw = rig->yaw(), pitch = rig->pitch();
+    UiInput& input = UiInput::Current();
+    const Vector2 middle(960, 700);  // above the truck, clear of every control
+    ASSERT_FALSE(UiInput::IsOverUi(middle));
+    input.PointerDown(1, middle);
+    Step(1);
+    input.PointerMove(1, middle + Vector2(50, 20));
+    Step(1);
+    input.PointerMove(1, middle + Vector2(100, 40));
+    Step(1);
+    input.PointerUp(1, middle + Vector2(100, 40));
+    Step(1);
+    EXPECT_NEAR(rig->yaw(), yaw + 100 * rig->dragSensitivity(), 1e-3f);
+    EXPECT_NEAR(rig->pitch(), pitch + 40 * rig->dragSensitivity(), 1e-3f);
+
+    const Vector2 gas(1920 - 140, 190);  // the gas pedal's middle
+    ASSERT_TRUE(UiInput::IsOverUi(gas));
+    input.PointerDown(2, gas);
+    Step(1);
+    input.PointerMove(2, gas + Vector2(-300, 300));
+    Step(1);
+    input.PointerUp(2, gas + Vector2(-300, 300));
+    Step(1);
+    EXPECT_NEAR(rig->yaw(), yaw + 100 * rig->dragSensitivity(), 1e-3f);
+    EXPECT_NEAR(rig->pitch(), pitch + 40 * rig->dragSensitivity(), 1e-3f);
+}
+
 // The bot driver and the player's input share the truck's handler without fighting: the input
 // parks the truck when it is ready and keeps writing the held brake, the driver writes later in
 // each frame and drives on.
