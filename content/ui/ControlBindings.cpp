@@ -4,8 +4,8 @@
 
 void ControlBindings::OnEnable() {
     UiInput& input = UiInput::Current();
-    for (const Binding& b : keys) input.BindKey(b.input, b.control);
-    for (const Binding& b : gamepadButtons) input.BindGamepadButton(b.input, b.control);
+    for (const Binding& b : keys) input.BindKey(b.input, b.control, b.sliderStep);
+    for (const Binding& b : gamepadButtons) input.BindGamepadButton(b.input, b.control, b.sliderStep);
 }
 
 void ControlBindings::OnDisable() {

@@ -10,8 +10,9 @@
 class ControlBindings : public Component {
 public:
     struct Binding {
-        std::string input;    // SDL's name: "Left", "Return"; "dpleft", "a"
-        std::string control;  // a control name or path
+        std::string input;        // SDL's name: "Left", "Return"; "dpleft", "a"
+        std::string control;      // a control name or path
+        float sliderStep = 0.0f;  // not 0: moves that slider by this much per press instead
     };
     // Authored.
     std::vector<Binding> keys;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "core/events/InputEvents.h"
 #include "economy/GameData.h"
 #include "platform/vehicle/VehicleHitch.h"
 #include "platform/vehicle/VehicleTrailer.h"
@@ -89,14 +90,14 @@ TEST_F(PlayerControllerTest, TheOdometerAddsWholeMetresAtTripEnd) {
     PlayerData::vehicles["mimas"].SetOdometer(1000);
     LoadWorld();
     ASSERT_TRUE(StepUntil([] { return TripLog::Count("VehicleReady") > 0; }, 60));
-    // Reverse a little: distance counts whichever way the truck rolls.
-    VehiclePhysics* truck = Truck();
-    truck->input().SetHandbrake(0.0f);
-    truck->transmission().Shift(-1);
-    truck->input().SetThrottle(0.6f);
-    StepSeconds(3.0);
-    truck->input().SetThrottle(0.0f);
-    truck->input().SetBrakes(1.0f);
+    // Reverse a little: distance counts whichever way the truck rolls. The scene's driving input
+    // owns the truck's controls, so drive through its events.
+    InputEvents& input = *InputEvents::current;
+    input.Shift(1);
+    input.Throttle(1);
+    StepSeconds(2.0);
+    input.Throttle(0);
+    input.Brakes(1);
     StepSeconds(2.0);
     const float driven = TripLog::Player()->Odometer();
     ASSERT_GT(driven, 2.0f);
