@@ -7,6 +7,7 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
+#include "settings/SettingsManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
 
@@ -19,6 +20,7 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<GlobalScripts>();
         EventChannels::AddTo(app);
         app->AddComponent<ApplicationManager>();
+        app->AddComponent<SettingsManager>();  // the stored quality and volume from the first frame
         app->AddComponent<FirebaseAnalyticsManager>();  // before anything that changes money
         app->AddComponent<PlayerData>();                // the records, from the loaded catalog
         app->AddComponent<ResourceManager>();
