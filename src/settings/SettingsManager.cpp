@@ -74,10 +74,14 @@ void SettingsManager::ApplyShadows(bool value) {
 
 int SettingsManager::ShadowmapResolution(int shadowsQuality) {
     switch (shadowsQuality) {
-        case 1: return 512;
-        case 2: return 1024;
-        case 3: return 2048;
-        default: return 256;
+        case 1:
+            return 512;
+        case 2:
+            return 1024;
+        case 3:
+            return 2048;
+        default:
+            return 256;
     }
 }
 
