@@ -19,12 +19,12 @@
 namespace {
 
 constexpr Color kDim = Color::Rgba32(0, 0, 0, 150);
-constexpr Color kPanel = Color::Rgba32(22, 27, 34, 235);
+constexpr Color kPanel = Color::Rgba32(22, 27, 34);
 constexpr Color kTrack = Color::Rgba32(58, 64, 74);
 constexpr Color kOn = Color::Rgba32(230, 126, 34);
 constexpr Color kGray = Color::Rgba32(90, 98, 110);
 
-constexpr Vector2 kPanelSize{1500.0f, 960.0f};
+constexpr Vector2 kPanelSize{1500.0f, 860.0f};
 constexpr float kRowHeight = 84.0f;
 constexpr float kRowStep = 96.0f;
 constexpr float kCaptionWidth = 380.0f;
