@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "content/scenes/SettingsPanel.h"
 #include "content/ui/RowLayout.h"
 #include "core/ui/GamePausePopup.h"
 #include "core/ui/MoneyDisplay.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
+#include "settings/SettingsUI.h"
 
 // Interface space: origin lower-left, y up. Layout in reference pixels of a 1920x1080 canvas.
 namespace {
@@ -87,19 +89,14 @@ void BuildTopBar(GameObject* canvas, GameObject* popupCanvas) {
     menu->onClick.AddListener(pause, [pause] { pause->Menu(); });
     pauseObject->SetActive(false);
 
-    // The settings screen is not built yet: an empty panel that opens and closes.
-    GameObject* settings = PopupBox(popupCanvas, "SettingsUI", "Settings", &box);
-    Button* closeSettings = TextButton(box, "Close", "Close", 48, kGray);
-    UiFactory::Place(closeSettings, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {460, 110});
-    closeSettings->onClick.AddListener([settings] { settings->SetActive(false); });
-    settings->SetActive(false);
+    SettingsUI* settings = BuildSettingsPanel(popupCanvas);
 
     Button* openPause = TextButton(canvas, "Open:GamePausePopup", "II", 56, kPanel);
     UiFactory::Place(openPause, {1, 1}, {1, 1}, {-40, -30}, {110, 110});
     openPause->onClick.AddListener(pause, [pause] { pause->Open(); });
     Button* openSettings = TextButton(canvas, "Open:SettingsUI", "Settings", 40, kPanel);
     UiFactory::Place(openSettings, {1, 1}, {1, 1}, {-170, -30}, {240, 110});
-    openSettings->onClick.AddListener([settings] { settings->SetActive(true); });
+    openSettings->onClick.AddListener(settings, [settings] { settings->Open(); });
 }
 
 GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::string>& vehicleKeys,

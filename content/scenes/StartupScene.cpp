@@ -3,12 +3,13 @@
 #include "core/GlobalScripts.h"
 #include "core/events/EventChannels.h"
 #include "economy/ResourceManager.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneManager.h"
 #include "save/PlayerData.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
-#include "platform/runtime/GameObject.h"
-#include "platform/runtime/SceneManager.h"
+#include "settings/SettingsManager.h"
 
 // The start-up scene holds the persistent application object. Its components are added in
 // dependency order: the channels before anything that listens or raises, analytics before money
@@ -19,6 +20,7 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<GlobalScripts>();
         EventChannels::AddTo(app);
         app->AddComponent<ApplicationManager>();
+        app->AddComponent<SettingsManager>();           // the stored quality and volume from the first frame
         app->AddComponent<FirebaseAnalyticsManager>();  // before anything that changes money
         app->AddComponent<PlayerData>();                // the records, from the loaded catalog
         app->AddComponent<ResourceManager>();
