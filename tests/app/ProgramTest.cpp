@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GuidedPath.h"
 #include "support/SqliteFile.h"
 #include "support/TestRuntime.h"
 
@@ -12,8 +13,10 @@ TEST(ProgramTest, FreshStoreStartsInTheGarageAndRecordsTheVersion) {
     TempDir dir;
     std::string out;
     const std::string store = dir.file("save.db");
-    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "5"}, &out, dir.path().string()), 0) << out;
-    EXPECT_NE(out.find("[ApplicationManager/LoadScene]: Loading the \"Garage\" scene"), std::string::npos) << out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "5"}, &out, dir.path().string()), 0)
+        << out;
+    EXPECT_NE(out.find("[ApplicationManager/LoadScene]: Loading the \"Garage\" scene"), std::string::npos)
+        << out;
     EXPECT_TRUE(ReadStoredText(store, "gm_app_version").has_value());
     EXPECT_EQ(IntegrityCheck(store), "ok");
 }
@@ -23,7 +26,8 @@ TEST(ProgramTest, AStoredBuildingPositionStartsInTheMap) {
     const std::string store = dir.file("save.db");
     ASSERT_TRUE(WriteStoredValue(store, "gm_general_position", "string", "'forest'"));
     std::string out;
-    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "5"}, &out, dir.path().string()), 0) << out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "5"}, &out, dir.path().string()), 0)
+        << out;
     EXPECT_NE(out.find("Loading the \"Map\" scene"), std::string::npos) << out;
     EXPECT_EQ(out.find("Loading the \"Garage\" scene"), std::string::npos) << out;
 }
@@ -50,10 +54,6 @@ TEST(ProgramTest, AnUnopenableStoreIsAClearErrorNotACrash) {
     EXPECT_NE(out.find("save.db"), std::string::npos) << out;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ProgramTest, AScriptLineNamingAMissingControlStopsTheRunWithStatusThree) {
     TempDir dir;
     const std::string script = dir.file("play.txt");
@@ -63,15 +63,12 @@ TEST(ProgramTest, AScriptLineNamingAMissingControlStopsTheRunWithStatusThree) {
         std::fclose(f);
     }
     std::string out;
-    const int status = RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script, "--seconds", "60"},
-                                  &out, dir.path().string());
+    const int status =
+        RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script, "--seconds", "60"},
+                   &out, dir.path().string());
     EXPECT_EQ(status, 3) << out;
     EXPECT_NE(out.find(":3: tap noSuchButton"), std::string::npos) << out;
 }
-
-}  // namespace
-
-namespace {
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -82,7 +79,8 @@ TEST(ProgramTest, SixtyFiveSecondsOfGameTimeProduceSixLogsInTheForest) {
     TempDir dir;
     const std::string store = dir.file("save.db");
     std::string out;
-    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "65"}, &out, dir.path().string()), 0) << out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--seconds", "65"}, &out, dir.path().string()), 0)
+        << out;
     EXPECT_EQ(ReadStoredText(store, "gm_point_forest_resources_logs"), "6");
 }
 
@@ -101,25 +99,23 @@ TEST(ProgramTest, ABrokenCatalogStopsTheStartAndWritesNothing) {
     duplicate.replace(tethys, std::string("\"key\": \"tethys\"").size(), "\"key\": \"mimas\"");
     std::string broken = catalog;
     broken.replace(broken.find("\"key\": \"forest\""), 15, "\"key\": forest");
-    const Case cases[] = {{"duplicate vehicle key", duplicate, "mimas"}, {"broken JSON value", broken, "catalog.json"}};
+    const Case cases[] = {{"duplicate vehicle key", duplicate, "mimas"},
+                          {"broken JSON value", broken, "catalog.json"}};
     for (const auto& c : cases) {
         TempDir dir;
         std::filesystem::create_directories(dir.path() / "data");
-        std::filesystem::copy_file(std::string(HAULROAD_SOURCE_DATA_DIR) + "/world.json", dir.path() / "data/world.json");
+        std::filesystem::copy_file(std::string(HAULROAD_SOURCE_DATA_DIR) + "/world.json",
+                                   dir.path() / "data/world.json");
         std::ofstream(dir.file("data/catalog.json")) << c.text;
         std::string out;
-        const int status = RunProgram({"--headless", "--store", dir.file("save/save.db"), "--data", dir.file("data"),
-                                       "--frames", "10"},
-                                      &out, dir.path().string());
+        const int status = RunProgram(
+            {"--headless", "--store", dir.file("save/save.db"), "--data", dir.file("data"), "--frames", "10"},
+            &out, dir.path().string());
         EXPECT_NE(status, 0) << c.name << "\n" << out;
         EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << "\n" << out;
         EXPECT_FALSE(std::filesystem::exists(dir.file("save/save.db"))) << c.name;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The first cycle from a fresh save as a player plays it, up to the loading bay: the garage
 // purchases, the map, a trip driven by the autodrive, the trade that enters the bay, and (while
@@ -128,13 +124,8 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
     TempDir dir;
     const std::string store = dir.file("save.db");
     const std::string script = dir.file("play.txt");
-    std::ofstream(script) << "wait-scene Garage\n"
-                             "tap purchaseButton\n"
-                             "tap ChangeSection\n"
-                             "tap trailer_timber_hitch_single\n"
-                             "tap purchaseButton\n"
-                             "tap UpgradeVehicle:Power\n"
-                             "tap playButton\n"
+    std::ofstream(script) << kGaragePurchases
+                          << "tap playButton\n"
                              "wait-scene Map\n"
                              "tap forest\n"
                              "tap MapSourcePopup/Drive\n"
@@ -146,9 +137,10 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
                              "tap BackToMap\n"
                              "wait-scene Map\n";
     std::string out;
-    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autodrive", "--script", script, "--seconds", "300"}, &out,
-                         dir.path().string()),
-              0)
+    ASSERT_EQ(
+        RunProgram({"--headless", "--store", store, "--autodrive", "--script", script, "--seconds", "300"},
+                   &out, dir.path().string()),
+        0)
         << out;
     EXPECT_EQ(ReadStoredText(store, "gm_general_position"), "forest");
     EXPECT_EQ(ReadStoredText(store, "gm_point_local_action"), "purchase");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GuidedPath.h"
 #include "support/SqliteFile.h"
 #include "support/TestRuntime.h"
 
@@ -13,13 +14,8 @@ TEST(GarageProgramTest, AScriptedGuidedPathLeavesItsPurchasesInTheSaveFile) {
     TempDir dir;
     const std::string store = dir.file("save.db");
     const std::string script = dir.file("garage.txt");
-    std::ofstream(script) << "wait-scene Garage\n"
-                             "tap purchaseButton\n"
-                             "tap ChangeSection\n"
-                             "tap trailer_timber_hitch_single\n"
-                             "tap purchaseButton\n"
-                             "tap UpgradeVehicle:Power\n"
-                             "key Return\n"
+    std::ofstream(script) << kGaragePurchases
+                          << "key Return\n"
                              "wait-scene Map\n";
     std::string out;
     ASSERT_EQ(RunProgram({"--headless", "--store", store, "--script", script, "--seconds", "60"}, &out,
