@@ -17,6 +17,8 @@ public:
     // The trailer set spawned in this scene; null with no trailer, or once it was destroyed.
     static TrailerController* ActiveTrailer() { return _trailerController.get(); }
     static void ResetForTests() { _trailerController = nullptr; }
+    // Tests of the screen stand a trailer set in without spawning one.
+    static void SetActiveTrailerForTests(TrailerController* trailer) { _trailerController = trailer; }
 
     bool IsAdsReward() const { return _isAdsReward; }
 
