@@ -56,12 +56,17 @@ bool RunControl::Start(const CommandLine& cl, Backend& backend, int* status) {
 }
 
 void RunControl::RunCommands() {
+    // The commands exist once the persistent application object has started (its second frame);
+    // past a few frames an unknown name is reported as such.
+    constexpr int kFramesToWait = 30;
+    if (DebugConsole::Current().CommandList().empty() && ++commandsWaited_ < kFramesToWait) return;
     Runtime::Get().RemoveHook(commandsHook_);
     commandsHook_ = 0;
     for (const std::string& command : commands_) {
         const DebugConsole::Result result = DebugConsole::Current().Execute(command);
         if (!result.ok) {
-            std::cerr << "haulroad: --exec \"" << command << "\": " << result.message << "\n";
+            // One write: the analytics service may be logging from its worker thread.
+            std::cerr << ("haulroad: --exec \"" + command + "\": " + result.message + "\n");
             commandsFailed_ = true;
             return;
         }
@@ -82,11 +87,11 @@ int RunControl::Finish() {
     int status = 0;
     if (commandsFailed_) status = kExitUsage;
     if (script_ && script_->failed()) {
-        std::cerr << "haulroad: " << script_->error() << "\n";
+        std::cerr << ("haulroad: " + script_->error() + "\n");
         if (status == 0) status = script_->exitStatus();
     } else if (script_ && !script_->done() && status == 0) {
         // A frame or time limit (or the player) ended the run first: the script did not pass.
-        std::cerr << "haulroad: the run ended before the script did, at " << script_->Where() << "\n";
+        std::cerr << ("haulroad: the run ended before the script did, at " + script_->Where() + "\n");
         status = InputScriptRunner::kExitFailed;
     }
     if (script_) script_->Detach();

@@ -9,7 +9,7 @@ class InputScriptRunner;
 struct CommandLine;
 
 // What the command line adds to a run besides the game itself: the debug console commands of
-// --exec (run in order at the end of the first frame, once the console has its commands), the
+// --exec (run in order at the end of the first frame in which the console has its commands), the
 // input script of --script and the recording of --record. The main loop asks it for each
 // frame's length and whether the run is over, and for the exit status at the end.
 class RunControl {
@@ -37,5 +37,6 @@ private:
     std::unique_ptr<InputRecorder> recorder_;
     std::vector<std::string> commands_;
     int commandsHook_ = 0;
+    int commandsWaited_ = 0;
     bool commandsFailed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "services/ConsoleManager.h"
 
 #include "core/ApplicationManager.h"
+#include "core/Log.h"
 #include "platform/console/DebugConsole.h"
 #include "platform/render/RenderSettings.h"
 #include "save/PlayerData.h"
@@ -42,6 +43,7 @@ void ConsoleManager::SetQuality(int level) {
         return;
     }
     RenderSettings::Current().SetQualityLevel(level);
+    Tarnwick::Log::Info("The renderer's quality level is now " + std::to_string(level));
 }
 
 void ConsoleManager::Close() {
