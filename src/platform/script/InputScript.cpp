@@ -318,8 +318,10 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
             } else {
                 problem = ParseAction(segments[i], a);
             }
-            if (problem.empty() && i + 1 < segments.size() && a.TakesTime())
+            if (problem.empty() && i + 1 < segments.size() && a.TakesTime()) {
+                a.text = std::string(line);
                 problem = "only the last action of a line may take time";
+            }
             if (!problem.empty()) {
                 if (error) *error = script.Message(a, problem);
                 return false;

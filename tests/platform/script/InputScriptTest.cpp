@@ -54,7 +54,73 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait nan", "the wait time is not a number"},
                       BadLine{"wait-scene", "wait-scene needs one scene name"},
                       BadLine{"shot", "shot needs a file name"}, BadLine{"key", "key needs a key name"},
-                      BadLine{"jump 3", "unknown command \"jump\""}));
+                      BadLine{"jump 3", "unknown command \"jump\""},
+                      BadLine{"key-down Wheel", "unknown key \"Wheel\""},
+                      BadLine{"key-up", "key-up needs a key name"},
+                      BadLine{"pad-down triangle", "unknown gamepad button \"triangle\""},
+                      BadLine{"drag mapView 10", "drag needs a control name or a position X Y, then DX DY and maybe seconds"},
+                      BadLine{"drag mapView 10 20 -1", "the drag time is negative"},
+                      BadLine{"wheel mapView", "wheel needs a control name and a number of steps"},
+                      BadLine{"resize 800", "resize needs a width and a height in whole pixels"},
+                      BadLine{"resize 10 10", "the size must be 64 to 16384 pixels"},
+                      BadLine{"wait-frames 0", "wait-frames needs a whole number of frames, at least 1"},
+                      BadLine{"type \"open", "the text's closing quote is missing"},
+                      BadLine{"expect", "expect needs a label name and a text"},
+                      BadLine{"frame-times 0.01 2", "a frame time must be a number from 0 to 1"},
+                      BadLine{"pointer-down thumb 1 2", "a pointer is \"mouse\" or a finger's number"},
+                      BadLine{"wait 1; tap purchaseButton", "only the last action of a line may take time"}));
+
+TEST(InputScriptParse, ReadsTheLinesOfDragsWheelsHeldKeysAndChecks) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("drag mapView 10 -20\n"
+                                   "drag map view 1 2 0\n"
+                                   "drag 100 200 30 40 1.5\n"
+                                   "wheel mapView -2\n"
+                                   "wheel 5 6 1 -1\n"
+                                   "key-down w; key-up Keypad Enter; key \";\"\n"
+                                   "type \"tp \\\"a;b\\\" \"\n"
+                                   "expect coinsText 1,500 coins\n"
+                                   "expect-pref gm_general_position \"forest\"\n"
+                                   "pointer-down mouse 1.5 2; pointer-up 3 4 5\n",
+                                   "s", &script, &error))
+        << error;
+    const auto& a = script.actions();
+    ASSERT_EQ(a.size(), 13u);
+    EXPECT_EQ(a[0].kind, ScriptAction::Kind::DragName);
+    EXPECT_EQ(a[0].name, "mapView");
+    EXPECT_EQ(a[0].dy, -20.0);
+    EXPECT_FLOAT_EQ(a[0].seconds, ScriptAction::kDefaultDragSeconds);
+    EXPECT_EQ(a[1].name, "map view");
+    EXPECT_EQ(a[1].seconds, 0.0);
+    EXPECT_FALSE(a[1].TakesTime());
+    EXPECT_EQ(a[2].kind, ScriptAction::Kind::DragPoint);
+    EXPECT_EQ(a[2].x, 100.0);
+    EXPECT_EQ(a[2].dx, 30.0);
+    EXPECT_EQ(a[2].seconds, 1.5);
+    EXPECT_EQ(a[3].kind, ScriptAction::Kind::WheelName);
+    EXPECT_EQ(a[3].dy, -2.0);
+    EXPECT_EQ(a[4].kind, ScriptAction::Kind::WheelPoint);
+    EXPECT_EQ(a[4].dx, -1.0);
+    EXPECT_EQ(a[5].name, "W");  // SDL's spelling, which the bindings use
+    EXPECT_TRUE(a[5].chained);
+    EXPECT_EQ(a[6].name, "Keypad Enter");
+    EXPECT_EQ(a[7].name, ";");
+    EXPECT_FALSE(a[7].chained);
+    EXPECT_EQ(a[7].line, 6);
+    EXPECT_EQ(a[8].argument, "tp \"a;b\" ");
+    EXPECT_EQ(a[9].name, "coinsText");
+    EXPECT_EQ(a[9].argument, "1,500 coins");
+    EXPECT_EQ(a[10].argument, "forest");
+    EXPECT_EQ(a[11].pointer, ScriptAction::kMousePointer);
+    EXPECT_EQ(a[12].pointer, 3);
+    EXPECT_EQ(a[12].y, 5.0);
+    for (const std::string text : {"tp \"a;b\" ", "forest", " x", "a#b"}) {
+        InputScript back;
+        ASSERT_TRUE(InputScript::Parse("type " + InputScript::Quote(text), "q", &back, &error)) << error;
+        EXPECT_EQ(back.actions().front().argument, text);
+    }
+}
 
 TEST(InputScriptParse, ReadsEveryCommand) {
     InputScript script;
