@@ -213,7 +213,7 @@ void DebugConsole::Recall(int step) {
 void DebugConsole::Build() {
     GameObject* root = UiFactory::Canvas("DebugConsoleCanvas", kSortOrder);
     GameObject::DontDestroyOnLoad(root);
-    Image* panel = UiFactory::Image(root, "DebugConsole", {}, Color::Rgba32(12, 14, 20, 235));
+    Image* panel = UiFactory::Image(root, "DebugConsole", {}, Color::Rgba32(12, 14, 20, 255));
     UiFactory::Place(panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kWindowHeight});
     GameObject* p = panel->gameObject();
 
