@@ -83,8 +83,9 @@ TEST_F(DebugConsoleTest, TheBackquoteOpensItAndTheKeyboardThenTypesInsteadOfDriv
     input.Text("tp ");
     input.KeyDown("W");  // typed, not driven
     input.Text("w");
-    input.KeyUp("W");
     EXPECT_FALSE(gas->isHeld());
+    EXPECT_FALSE(input.IsKeyHeld("W"));
+    input.KeyUp("W");
     input.KeyDown("Backspace");
     input.Text("fore");
     input.Text("st");
