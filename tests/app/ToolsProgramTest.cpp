@@ -142,6 +142,26 @@ TEST(ToolsProgramTest, AScriptDragsTheMapToTheForestAndDrivesThere) {
     EXPECT_EQ(ReadStoredText(store, "gm_general_position"), "sawmill");  // on the way, not there
 }
 
+// The width and height in a PNG file's header.
+std::pair<int, int> PngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    return {be(16), be(20)};
+}
+
+TEST(ToolsProgramTest, AResizeLineResizesTheWindow) {
+    TempDir dir;
+    const std::string script = Write(dir, "play.txt",
+                                     "resize 960 540\nwait-scene Garage\nwait 0.2\nshot " + dir.file("a.png") +
+                                         "\nresize 1024 600\nwait 0.1\nshot " + dir.file("b.png") + "\n");
+    std::string out;
+    ASSERT_EQ(RunProgram({"--store", dir.file("save.db"), "--script", script}, &out, dir.path().string()), 0) << out;
+    EXPECT_EQ(PngSize(dir.file("a.png")), std::make_pair(960, 540));
+    EXPECT_EQ(PngSize(dir.file("b.png")), std::make_pair(1024, 600));
+}
+
 // A windowed run on the offscreen driver, recorded, replayed headless on a copy of the save it
 // started from, ends with the very same save.
 TEST(ToolsProgramTest, ARecordedWindowedRunReplaysHeadlessToTheSameSave) {
