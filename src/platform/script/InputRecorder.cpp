@@ -1,15 +1,28 @@
 #include "platform/script/InputRecorder.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/console/DebugConsole.h"
 #include "platform/log/EngineLog.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/script/InputScript.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiControl.h"
 #include "platform/ui/UiScreen.h"
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;  // the runner's tolerance for waits
+
+std::string Short(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", std::round(v * 10.0) / 10.0 + 0.0);
+    std::string out = buf;
+    if (out.size() > 2 && out.compare(out.size() - 2, 2, ".0") == 0) out.resize(out.size() - 2);
+    return out == "-0" ? "0" : out;
+}
 
 std::string Join(const std::vector<std::string>& actions) {
     std::string out;
@@ -93,6 +106,7 @@ void InputRecorder::Add(std::string action) {
             return;
         }
         FlushUpTo(boundary);
+        notes_.clear();
         pendingBoundary_ = boundary;
         pending_ = std::move(early_);
         early_.clear();
@@ -115,7 +129,36 @@ std::string InputRecorder::FrameTimesFor(const std::vector<double>& deltas) {
     return out;
 }
 
+void InputRecorder::WriteNotes() {
+    for (const auto& note : notes_) WriteLine("# " + note());
+}
+
+void InputRecorder::Note(int pointer, Vector2 at) {
+    const auto it = presses_.find(pointer);
+    if (it == presses_.end()) return;
+    const Press press = it->second;
+    presses_.erase(it);
+    const Vector2 by = at - press.from;
+    if (press.slider) {
+        // Read when the line is written: the slider has its final value by then.
+        notes_.push_back([press] {
+            const Slider* s = press.slider.get();
+            return "slide " + press.target + (s ? " to " + Short(s->value()) : std::string());
+        });
+    } else if (glm::length(by) >= UiInput::kDragThreshold) {
+        const std::string text = "drag on " + press.dragTarget + " by " + Short(by.x) + ", " + Short(-by.y);
+        notes_.push_back([text] { return text; });
+    } else if (const double held = Time::timeAsDouble() - press.time; held >= 0.5) {
+        const std::string text = "hold " + press.target + " for " + Short(held) + " s";
+        notes_.push_back([text] { return text; });
+    } else {
+        const std::string text = "tap " + press.target;
+        notes_.push_back([text] { return text; });
+    }
+}
+
 void InputRecorder::FlushUpTo(long boundary) {
+    WriteNotes();
     std::vector<std::string> line;
     if (const std::string times = FrameTimesFor(gapDeltas_); !times.empty()) line.push_back(times);
     line.insert(line.end(), pending_.begin(), pending_.end());
@@ -140,6 +183,7 @@ bool InputRecorder::Finish() {
         for (std::string& e : early) Add(std::move(e));
     }
     // The last line, then a wait that ends with the run's last frame.
+    WriteNotes();
     std::vector<std::string> line;
     if (const std::string times = FrameTimesFor(gapDeltas_); !times.empty()) line.push_back(times);
     line.insert(line.end(), pending_.begin(), pending_.end());
@@ -180,17 +224,24 @@ void InputRecorder::OnInput(const UiInput::Input& in) {
     using K = UiInput::Input::Kind;
     const std::string id = PointerName(in.pointer);
     switch (in.kind) {
-        case K::PointerDown:
+        case K::PointerDown: {
             Add("pointer-down " + id + " " + Point(in.position));
+            const UiInput::Target t = UiInput::Resolve(in.position);
+            auto name = [](const UiControl* c) { return c ? c->gameObject()->name() : std::string("the view"); };
+            presses_[in.pointer] = Press{name(t.press ? t.press : t.drag), name(t.drag ? t.drag : t.press),
+                                         in.position, Time::timeAsDouble(), dynamic_cast<Slider*>(t.drag)};
             return;
+        }
         case K::PointerMove:
             Add("pointer-move " + id + " " + Point(in.position));
             return;
         case K::PointerUp:
             Add("pointer-up " + id + " " + Point(in.position));
+            Note(in.pointer, in.position);
             return;
         case K::PointerCancel:
             Add("pointer-cancel " + id);
+            presses_.erase(in.pointer);
             return;
         case K::MouseMove:
             // Hovering changes nothing but where the wheel turns, and wheel lines carry their point.

@@ -1,11 +1,16 @@
 #pragma once
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Ref.h"
 #include "platform/ui/UiInput.h"
+
+class Slider;
 
 // Writes everything the player does as an input script that replays the run exactly: every input
 // that reaches the interface (pointers at their exact screen points, the wheel, keys, gamepad
@@ -17,6 +22,8 @@
 // Input that arrives between frames N and N + 1 is written as one line (its actions joined by
 // ";") that a replay carries out at the end of frame N, which is the same moment for the game.
 // A line is written once the next one is known, because it carries the frame times up to it.
+// Above it a comment says what a finger or the mouse did, in the script's own words ("tap
+// purchaseButton", "drag on mapView by 0, -400"), for the people who read a bug report.
 // Input before the first frame is written with the first frame's. Main thread only.
 //
 //   auto recorder = InputRecorder::Open(path, "started with --scene Map", &error);
@@ -60,6 +67,18 @@ private:
     long pendingBoundary_ = 0;   // the frame after which the pending actions happened
     std::vector<std::string> pending_;
     std::vector<std::string> early_;  // input before the first frame
+    // What each pointer that is down went down on, for the comments.
+    struct Press {
+        std::string target;      // what a tap there presses
+        std::string dragTarget;  // what a drag from there moves
+        Vector2 from{0.0f};
+        double time = 0.0;
+        Ref<Slider> slider;
+    };
+    std::map<int, Press> presses_;
+    std::vector<std::function<std::string()>> notes_;  // comments above the pending line
+    void Note(int pointer, Vector2 at);
+    void WriteNotes();
     double pendingTime_ = 0.0;   // game time at the end of that frame
     std::vector<double> gapDeltas_;  // the frames since then
     double timeMinus1_ = 0.0, timeMinus2_ = 0.0;  // game time at the end of the last two frames

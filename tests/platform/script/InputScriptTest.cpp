@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/runtime/GameObject.h"
@@ -568,6 +569,10 @@ TEST_F(ScriptedScreen, ARecordingReplaysTheRunFrameByFrame) {
     EXPECT_NE(text.find("\nwait-frames "), std::string::npos) << text;  // the paused stretch
     EXPECT_NE(text.find("frame-times "), std::string::npos) << text;
     EXPECT_NE(text.find("type \"tp ;\\\"x\\\"\""), std::string::npos) << text;
+    // Comments in the script's words for the people who read it.
+    const std::string slid = "\n# slide volume to " + std::to_string(static_cast<int>(std::round(volume->value())));
+    for (const std::string& note : {slid, std::string("\n# tap pause\n"), std::string("\n# tap purchaseButton\n")})
+        EXPECT_NE(text.find(note), std::string::npos) << note << "\n" << text;
 }
 
 }  // namespace
