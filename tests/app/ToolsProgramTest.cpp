@@ -186,13 +186,15 @@ TEST(ToolsProgramTest, ARecordedWindowedRunReplaysHeadlessToTheSameSave) {
                                        "key-down W\nwait 2\nkey-down A\nwait 0.7\nkey-up A\nwait 1\nkey-up W\n"
                                        "wait 0.5\n");
     const std::string recording = dir.file("recording.txt");
-    ASSERT_EQ(RunProgram({"--store", dir.file("played.db"), "--script", play, "--record", recording}, &out,
+    ASSERT_EQ(RunProgram({"--store", dir.file("played.db"), "--exec", "quality 1", "--script", play, "--record",
+                          recording},
+                         &out,
                          dir.path().string()),
               0)
         << out;
     std::ifstream in(recording);
     const std::string recorded((std::istreambuf_iterator<char>(in)), {});
-    for (const char* line : {"resize 1280 720\n", "\nkey-down W\n", "\nkey-up A\n", "\ntype quality 0\n", "\nwheel "})
+    for (const char* line : {"resize 1280 720\n", "\nconsole quality 1\n", "\n# tap purchaseButton\n", "\nkey-down W\n", "\nkey-up A\n", "\ntype quality 0\n", "\nwheel "})
         EXPECT_TRUE(Has(recorded, line)) << line << "\n" << recorded;
 
     ASSERT_EQ(RunProgram({"--headless", "--store", dir.file("replayed.db"), "--script", recording}, &out,
