@@ -16,8 +16,9 @@ void ConsoleManager::OnDisable() {
 
 void ConsoleManager::Start() {
     DebugConsole& console = DebugConsole::Current();
-    console.AddCommand("tp", "Teleports to destination",
-                       std::function<void(const std::string&)>([this](const std::string& key) { Teleport(key); }));
+    console.AddCommand(
+        "tp", "Teleports to destination",
+        std::function<void(const std::string&)>([this](const std::string& key) { Teleport(key); }));
     console.AddCommand("quality", "Sets a new graphics quality level",
                        std::function<void(int)>([this](int level) { SetQuality(level); }));
     console.AddCommand("close", "Closes console debug window", std::function<void()>([this] { Close(); }));

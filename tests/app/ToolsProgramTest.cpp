@@ -52,8 +52,8 @@ TEST(ToolsProgramTest, ExecQualityChangesTheRendererNotTheStoredSettings) {
     const std::string store = dir.file("save.db");
     const std::string script = Write(dir, "play.txt", "wait-scene Garage\nwait 0.5\n");
     std::string out;
-    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--exec", "quality 2", "--exec", "quality 0", "--script",
-                          script},
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--exec", "quality 2", "--exec", "quality 0",
+                          "--script", script},
                          &out, dir.path().string()),
               0)
         << out;
@@ -77,9 +77,10 @@ TEST(ToolsProgramTest, AnUnknownCommandOrABadArgumentIsExitStatusTwo) {
     for (const auto& c : cases) {
         TempDir dir;
         std::string out;
-        EXPECT_EQ(RunProgram({"--headless", "--store", dir.file("save.db"), "--exec", c.command, "--seconds", "3"},
-                             &out, dir.path().string()),
-                  2)
+        EXPECT_EQ(
+            RunProgram({"--headless", "--store", dir.file("save.db"), "--exec", c.command, "--seconds", "3"},
+                       &out, dir.path().string()),
+            2)
             << c.command << "\n"
             << out;
         EXPECT_TRUE(Has(out, std::string("--exec \"") + c.command + "\": " + c.message)) << out;
@@ -92,16 +93,16 @@ TEST(ToolsProgramTest, ARunThatEndsBeforeItsScriptOrReadsAFolderFails) {
     const std::string script = Write(dir, "play.txt", "wait-scene Garage\nwait 30\nwait 1\n");
     for (const char* limit : {"--seconds", "--frames"}) {
         std::string out;
-        const int status = RunProgram(
-            {"--headless", "--store", dir.file("save.db"), "--script", script, limit, std::string(limit) == "--frames" ? "600" : "10"}, &out,
-            dir.path().string());
+        const int status = RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script,
+                                       limit, std::string(limit) == "--frames" ? "600" : "10"},
+                                      &out, dir.path().string());
         EXPECT_EQ(status, 3) << limit << "\n" << out;
         EXPECT_TRUE(Has(out, "the run ended before the script did, at " + script + ":2: wait 30")) << out;
     }
     std::filesystem::create_directories(dir.file("scripts"));
     std::string out;
-    EXPECT_EQ(RunProgram({"--headless", "--store", dir.file("save.db"), "--script", dir.file("scripts"), "--seconds",
-                          "3"},
+    EXPECT_EQ(RunProgram({"--headless", "--store", dir.file("save.db"), "--script", dir.file("scripts"),
+                          "--seconds", "3"},
                          &out, dir.path().string()),
               2)
         << out;
@@ -116,8 +117,10 @@ TEST(ToolsProgramTest, AScriptDragsTheMapToTheForestAndDrivesThere) {
     ASSERT_TRUE(WriteStoredValue(store, "gm_general_position", "string", "'sawmill'"));
     std::string out;
     const std::string offScreen = Write(dir, "tap.txt", "wait-scene Map\ntap forest\n");
-    EXPECT_EQ(RunProgram({"--headless", "--store", store, "--script", offScreen}, &out, dir.path().string()), 3);
-    EXPECT_TRUE(Has(out, "tap forest: \"MapCanvas/mapView/mapContent/Destinations/forest\" cannot be tapped")) << out;
+    EXPECT_EQ(RunProgram({"--headless", "--store", store, "--script", offScreen}, &out, dir.path().string()),
+              3);
+    EXPECT_TRUE(Has(out, "tap forest: \"MapCanvas/mapView/mapContent/Destinations/forest\" cannot be tapped"))
+        << out;
 
     const std::string drive = Write(dir, "drive.txt",
                                     "wait-scene Map\n"
@@ -133,7 +136,8 @@ TEST(ToolsProgramTest, AScriptDragsTheMapToTheForestAndDrivesThere) {
                                     "wait 3\n"
                                     "key-up W\n"
                                     "expect speedText \"Speed: 0 km/h\"\n");
-    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--script", drive}, &out, dir.path().string()), 3) << out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--script", drive}, &out, dir.path().string()), 3)
+        << out;
     // The truck is moving: the only check that fails is the last, with the speed it has.
     EXPECT_TRUE(Has(out, "drive.txt:13: expect speedText \"Speed: 0 km/h\": the label")) << out;
     EXPECT_TRUE(Has(out, "shows \"Speed: ")) << out;
@@ -153,11 +157,13 @@ std::pair<int, int> PngSize(const std::string& path) {
 
 TEST(ToolsProgramTest, AResizeLineResizesTheWindow) {
     TempDir dir;
-    const std::string script = Write(dir, "play.txt",
-                                     "resize 960 540\nwait-scene Garage\nwait 0.2\nshot " + dir.file("a.png") +
-                                         "\nresize 1024 600\nwait 0.1\nshot " + dir.file("b.png") + "\n");
+    const std::string script =
+        Write(dir, "play.txt",
+              "resize 960 540\nwait-scene Garage\nwait 0.2\nshot " + dir.file("a.png") +
+                  "\nresize 1024 600\nwait 0.1\nshot " + dir.file("b.png") + "\n");
     std::string out;
-    ASSERT_EQ(RunProgram({"--store", dir.file("save.db"), "--script", script}, &out, dir.path().string()), 0) << out;
+    ASSERT_EQ(RunProgram({"--store", dir.file("save.db"), "--script", script}, &out, dir.path().string()), 0)
+        << out;
     EXPECT_EQ(PngSize(dir.file("a.png")), std::make_pair(960, 540));
     EXPECT_EQ(PngSize(dir.file("b.png")), std::make_pair(1024, 600));
 }
@@ -168,33 +174,35 @@ TEST(ToolsProgramTest, ARecordedWindowedRunReplaysHeadlessToTheSameSave) {
     TempDir dir;
     const std::string start = dir.file("start.db");
     std::string out;
-    ASSERT_EQ(RunProgram({"--headless", "--store", start, "--frames", "5"}, &out, dir.path().string()), 0) << out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", start, "--frames", "5"}, &out, dir.path().string()), 0)
+        << out;
     std::filesystem::copy_file(start, dir.file("played.db"));
     std::filesystem::copy_file(start, dir.file("replayed.db"));
-    const std::string play = Write(dir, "play.txt",
-                                   std::string(kGaragePurchases) +
-                                       "key `\ntype quality 0\nkey Return\nkey `\n"
-                                       "tap playButton\n"
-                                       "wait-scene Map\n"
-                                       "drag mapView -100 50 0.3\n"
-                                       "wheel mapView 1\n"
-                                       "tap forest\n"
-                                       "tap logs\n"
-                                       "wait-scene World\n"
-                                       "wait 0.5\n"
-                                       "key E; key E; key E\n"
-                                       "key-down W\nwait 2\nkey-down A\nwait 0.7\nkey-up A\nwait 1\nkey-up W\n"
-                                       "wait 0.5\n");
+    const std::string play =
+        Write(dir, "play.txt",
+              std::string(kGaragePurchases) +
+                  "key `\ntype quality 0\nkey Return\nkey `\n"
+                  "tap playButton\n"
+                  "wait-scene Map\n"
+                  "drag mapView -100 50 0.3\n"
+                  "wheel mapView 1\n"
+                  "tap forest\n"
+                  "tap logs\n"
+                  "wait-scene World\n"
+                  "wait 0.5\n"
+                  "key E; key E; key E\n"
+                  "key-down W\nwait 2\nkey-down A\nwait 0.7\nkey-up A\nwait 1\nkey-up W\n"
+                  "wait 0.5\n");
     const std::string recording = dir.file("recording.txt");
-    ASSERT_EQ(RunProgram({"--store", dir.file("played.db"), "--exec", "quality 1", "--script", play, "--record",
-                          recording},
-                         &out,
-                         dir.path().string()),
+    ASSERT_EQ(RunProgram({"--store", dir.file("played.db"), "--exec", "quality 1", "--script", play,
+                          "--record", recording},
+                         &out, dir.path().string()),
               0)
         << out;
     std::ifstream in(recording);
     const std::string recorded((std::istreambuf_iterator<char>(in)), {});
-    for (const char* line : {"resize 1280 720\n", "\nconsole quality 1\n", "\n# tap purchaseButton\n", "\nkey-down W\n", "\nkey-up A\n", "\ntype quality 0\n", "\nwheel "})
+    for (const char* line : {"resize 1280 720\n", "\nconsole quality 1\n", "\n# tap purchaseButton\n",
+                             "\nkey-down W\n", "\nkey-up A\n", "\ntype quality 0\n", "\nwheel "})
         EXPECT_TRUE(Has(recorded, line)) << line << "\n" << recorded;
 
     ASSERT_EQ(RunProgram({"--headless", "--store", dir.file("replayed.db"), "--script", recording}, &out,

@@ -116,7 +116,8 @@ DebugConsole::Result DebugConsole::Execute(std::string_view line) {
     const size_t wanted = command.handler.index() == 0 ? 0 : 1;
     if (words.size() - 1 != wanted) {
         if (wanted == 0) return fail(name + " takes no argument");
-        return fail(name + (command.handler.index() == 1 ? " needs one text argument" : " needs one whole number"));
+        return fail(name +
+                    (command.handler.index() == 1 ? " needs one text argument" : " needs one whole number"));
     }
     int number = 0;
     if (command.handler.index() == 2) {
@@ -131,9 +132,12 @@ DebugConsole::Result DebugConsole::Execute(std::string_view line) {
     std::visit(
         [&](const auto& handler) {
             using H = std::decay_t<decltype(handler)>;
-            if constexpr (std::is_same_v<H, std::function<void()>>) handler();
-            else if constexpr (std::is_same_v<H, std::function<void(int)>>) handler(number);
-            else handler(words[1]);
+            if constexpr (std::is_same_v<H, std::function<void()>>)
+                handler();
+            else if constexpr (std::is_same_v<H, std::function<void(int)>>)
+                handler(number);
+            else
+                handler(words[1]);
         },
         command.handler);
     running_ = false;
@@ -176,7 +180,8 @@ bool DebugConsole::OnKeyDown(std::string_view key) {
         typing_ = false;
     } else if (key == "Backspace") {
         // Drop one whole UTF-8 character.
-        while (!input_.empty() && (static_cast<unsigned char>(input_.back()) & 0xC0) == 0x80) input_.pop_back();
+        while (!input_.empty() && (static_cast<unsigned char>(input_.back()) & 0xC0) == 0x80)
+            input_.pop_back();
         if (!input_.empty()) input_.pop_back();
     } else if (key == "Up") {
         Recall(-1);
@@ -248,7 +253,8 @@ void DebugConsole::Build() {
     Button* close = UiFactory::Button(p, "Close", "Close");
     UiFactory::Place(close, {1, 1}, {1, 1}, {1, 1}, {-16, -10}, {150, 48});
     close->GetComponent<Image>()->SetColor(Color::Rgba32(70, 80, 100));
-    if (GameObject* text = close->gameObject()->FindChild("Text")) text->GetComponent<Label>()->SetFontSize(28);
+    if (GameObject* text = close->gameObject()->FindChild("Text"))
+        text->GetComponent<Label>()->SetFontSize(28);
     close->onClick.AddListener([this] { Hide(); });
 
     window_ = root;

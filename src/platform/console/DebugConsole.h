@@ -41,7 +41,8 @@ public:
     void AddCommand(const std::string& name, const std::string& description, std::function<void()> handler);
     void AddCommand(const std::string& name, const std::string& description,
                     std::function<void(const std::string&)> handler);
-    void AddCommand(const std::string& name, const std::string& description, std::function<void(int)> handler);
+    void AddCommand(const std::string& name, const std::string& description,
+                    std::function<void(int)> handler);
     void RemoveCommand(const std::string& name);
     bool HasCommand(std::string_view name) const { return commands_.count(name) > 0; }
 
@@ -73,6 +74,7 @@ public:
     void SetObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
 
     bool OnKeyDown(std::string_view key) override;
+    bool WantsText() const override { return open_; }
     void OnText(std::string_view text) override;
 
 private:

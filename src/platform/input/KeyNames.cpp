@@ -14,6 +14,7 @@ std::optional<std::string> KeyNames::Key(std::string_view name) {
 
 std::optional<std::string> KeyNames::GamepadButton(std::string_view name) {
     const std::string copy(name);
-    if (SDL_GameControllerGetButtonFromString(copy.c_str()) == SDL_CONTROLLER_BUTTON_INVALID) return std::nullopt;
+    if (SDL_GameControllerGetButtonFromString(copy.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+        return std::nullopt;
     return copy;
 }

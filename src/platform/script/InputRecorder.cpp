@@ -6,8 +6,8 @@
 
 #include "platform/console/DebugConsole.h"
 #include "platform/log/EngineLog.h"
-#include "platform/runtime/Time.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
 #include "platform/script/InputScript.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiControl.h"
@@ -199,7 +199,8 @@ bool InputRecorder::Finish() {
     out_.flush();
     const bool ok = static_cast<bool>(out_);
     out_.close();
-    if (!ok) EngineLog::Write(LogSeverity::Error, "[InputRecorder]: the recording " + path_ + " was not written");
+    if (!ok)
+        EngineLog::Write(LogSeverity::Error, "[InputRecorder]: the recording " + path_ + " was not written");
     return ok;
 }
 
@@ -227,7 +228,9 @@ void InputRecorder::OnInput(const UiInput::Input& in) {
         case K::PointerDown: {
             Add("pointer-down " + id + " " + Point(in.position));
             const UiInput::Target t = UiInput::Resolve(in.position);
-            auto name = [](const UiControl* c) { return c ? c->gameObject()->name() : std::string("the view"); };
+            auto name = [](const UiControl* c) {
+                return c ? c->gameObject()->name() : std::string("the view");
+            };
             presses_[in.pointer] = Press{name(t.press ? t.press : t.drag), name(t.drag ? t.drag : t.press),
                                          in.position, Time::timeAsDouble(), dynamic_cast<Slider*>(t.drag)};
             return;
@@ -245,7 +248,8 @@ void InputRecorder::OnInput(const UiInput::Input& in) {
             return;
         case K::MouseMove:
             // Hovering changes nothing but where the wheel turns, and wheel lines carry their point.
-            if (UiInput::Current().IsPointerDown(UiInput::kMouse)) Add("pointer-move mouse " + Point(in.position));
+            if (UiInput::Current().IsPointerDown(UiInput::kMouse))
+                Add("pointer-move mouse " + Point(in.position));
             return;
         case K::Wheel:
             Add("wheel " + Point(in.position) + " " + Number(in.notches.y) +
@@ -262,7 +266,8 @@ void InputRecorder::OnInput(const UiInput::Input& in) {
             const std::string kind = in.kind == K::KeyUp ? "key" : "pad";
             const std::string name = InputScript::Quote(in.name);
             // Down and up in the same frame with nothing between: one press.
-            if (!pending_.empty() && pendingBoundary_ == frames_ && pending_.back() == kind + "-down " + name) {
+            if (!pending_.empty() && pendingBoundary_ == frames_ &&
+                pending_.back() == kind + "-down " + name) {
                 pending_.back() = kind + " " + name;
                 return;
             }

@@ -63,8 +63,8 @@ private:
     std::ofstream out_;
     std::string path_;
     bool finished_ = false;
-    long frames_ = 0;            // frames begun so far
-    long pendingBoundary_ = 0;   // the frame after which the pending actions happened
+    long frames_ = 0;           // frames begun so far
+    long pendingBoundary_ = 0;  // the frame after which the pending actions happened
     std::vector<std::string> pending_;
     std::vector<std::string> early_;  // input before the first frame
     // What each pointer that is down went down on, for the comments.
@@ -79,8 +79,8 @@ private:
     std::vector<std::function<std::string()>> notes_;  // comments above the pending line
     void Note(int pointer, Vector2 at);
     void WriteNotes();
-    double pendingTime_ = 0.0;   // game time at the end of that frame
-    std::vector<double> gapDeltas_;  // the frames since then
+    double pendingTime_ = 0.0;                    // game time at the end of that frame
+    std::vector<double> gapDeltas_;               // the frames since then
     double timeMinus1_ = 0.0, timeMinus2_ = 0.0;  // game time at the end of the last two frames
     std::optional<double> frameTime_;
     int screenW_ = 0, screenH_ = 0;

@@ -108,10 +108,11 @@ std::string ParseAction(std::string_view text, ScriptAction& a) {
     auto keyName = [&](bool gamepad, Kind kind) {
         a.kind = kind;
         const auto name = TextArgument(rest);
-        if (!need(name && !name->empty(), command + " needs a " + (gamepad ? "button" : "key") + " name")) return;
+        if (!need(name && !name->empty(), command + " needs a " + (gamepad ? "button" : "key") + " name"))
+            return;
         const auto known = gamepad ? KeyNames::GamepadButton(*name) : KeyNames::Key(*name);
-        if (need(known.has_value(), std::string("unknown ") + (gamepad ? "gamepad button" : "key") + " \"" + *name +
-                                        "\"")) {
+        if (need(known.has_value(),
+                 std::string("unknown ") + (gamepad ? "gamepad button" : "key") + " \"" + *name + "\"")) {
             a.name = *known;
         }
     };
@@ -136,7 +137,8 @@ std::string ParseAction(std::string_view text, ScriptAction& a) {
         if (need(tokens.size() >= 3, hold ? "hold needs a control name and a number of seconds"
                                           : "slide needs a slider name and a value")) {
             auto v = Number(tokens.back());
-            if (need(v.has_value(), hold ? "the hold time is not a number" : "the slider value is not a number")) {
+            if (need(v.has_value(),
+                     hold ? "the hold time is not a number" : "the slider value is not a number")) {
                 if (hold && need(*v >= 0.0, "the hold time is negative")) a.seconds = *v;
                 if (!hold) a.value = static_cast<float>(*v);
                 a.name = Middle(rest, tokens.back());
@@ -156,7 +158,8 @@ std::string ParseAction(std::string_view text, ScriptAction& a) {
             size_t numbers = 0;
             while (numbers < 3 && tokens.size() > numbers + 2 && Number(tokens[tokens.size() - 1 - numbers]))
                 ++numbers;
-            if (need(numbers >= 2, "drag needs a control name or a position X Y, then DX DY and maybe seconds")) {
+            if (need(numbers >= 2,
+                     "drag needs a control name or a position X Y, then DX DY and maybe seconds")) {
                 const size_t first = tokens.size() - numbers;
                 a.dx = *Number(tokens[first]);
                 a.dy = *Number(tokens[first + 1]);
@@ -211,7 +214,8 @@ std::string ParseAction(std::string_view text, ScriptAction& a) {
         a.kind = Kind::Wait;
         if (need(tokens.size() == 2, "wait needs one number of seconds")) {
             auto v = Number(tokens[1]);
-            if (need(v.has_value(), "the wait time is not a number") && need(*v >= 0.0, "the wait time is negative"))
+            if (need(v.has_value(), "the wait time is not a number") &&
+                need(*v >= 0.0, "the wait time is negative"))
                 a.seconds = *v;
         }
     } else if (command == "wait-frames") {
@@ -243,10 +247,12 @@ std::string ParseAction(std::string_view text, ScriptAction& a) {
                  : command == "pointer-up"   ? Kind::PointerUp
                                              : Kind::PointerCancel;
         const size_t count = a.kind == Kind::PointerCancel ? 2 : 4;
-        if (need(tokens.size() == count, a.kind == Kind::PointerCancel ? command + " needs a pointer"
-                                                                        : command + " needs a pointer and X Y")) {
+        if (need(tokens.size() == count, a.kind == Kind::PointerCancel
+                                             ? command + " needs a pointer"
+                                             : command + " needs a pointer and X Y")) {
             const auto id = WholeNumber(tokens[1]);
-            if (need(tokens[1] == "mouse" || (id && *id >= 0), "a pointer is \"mouse\" or a finger's number") &&
+            if (need(tokens[1] == "mouse" || (id && *id >= 0),
+                     "a pointer is \"mouse\" or a finger's number") &&
                 need(count == 2 || AllNumbers(tokens, 2), "the position is not a pair of numbers")) {
                 a.pointer = tokens[1] == "mouse" ? ScriptAction::kMousePointer : *id;
                 if (count == 4) screenPoint(2);
@@ -291,7 +297,8 @@ std::string InputScript::Quote(std::string_view text) {
     return out + "\"";
 }
 
-bool InputScript::Parse(std::string_view text, std::string_view fileName, InputScript* out, std::string* error) {
+bool InputScript::Parse(std::string_view text, std::string_view fileName, InputScript* out,
+                        std::string* error) {
     InputScript script;
     script.fileName_ = std::string(fileName);
     int number = 0;

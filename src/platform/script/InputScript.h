@@ -38,28 +38,53 @@
 // Blank lines and lines starting with "#" are skipped.
 struct ScriptAction {
     enum class Kind {
-        TapName, TapPoint, Hold, Slide, DragName, DragPoint, WheelName, WheelPoint,
-        Key, KeyDown, KeyUp, Pad, PadDown, PadUp, Type, Console, Resize, Expect, ExpectPref,
-        Wait, WaitFrames, WaitScene, Shot, FrameTime, FrameTimes,
-        PointerDown, PointerMove, PointerUp, PointerCancel
+        TapName,
+        TapPoint,
+        Hold,
+        Slide,
+        DragName,
+        DragPoint,
+        WheelName,
+        WheelPoint,
+        Key,
+        KeyDown,
+        KeyUp,
+        Pad,
+        PadDown,
+        PadUp,
+        Type,
+        Console,
+        Resize,
+        Expect,
+        ExpectPref,
+        Wait,
+        WaitFrames,
+        WaitScene,
+        Shot,
+        FrameTime,
+        FrameTimes,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        PointerCancel
     };
     static constexpr float kDefaultDragSeconds = 0.5f;
     static constexpr int kMousePointer = -1;
 
     Kind kind = Kind::Wait;
-    int line = 0;      // 1-based line number in the file
-    std::string text;  // the action as written (trimmed), for messages
-    std::string name;  // control, key, button, scene, file or save key
-    std::string argument;  // typed text, console command, expected text or value
+    int line = 0;               // 1-based line number in the file
+    std::string text;           // the action as written (trimmed), for messages
+    std::string name;           // control, key, button, scene, file or save key
+    std::string argument;       // typed text, console command, expected text or value
     double x = 0.0, y = 0.0;    // a point (reference pixels for tap, screen pixels from the top otherwise)
     double dx = 0.0, dy = 0.0;  // drag distance, wheel notches (dy the steps, dx sideways)
     double seconds = 0.0;
     float value = 0.0f;
-    int pointer = 0;   // pointer lines: kMousePointer or the finger's number
-    int frames = 0;    // wait-frames
+    int pointer = 0;  // pointer lines: kMousePointer or the finger's number
+    int frames = 0;   // wait-frames
     int width = 0, height = 0;
     std::vector<double> deltas;  // frame-times
-    bool chained = false;  // the next action belongs to the same line and runs in the same frame
+    bool chained = false;        // the next action belongs to the same line and runs in the same frame
 
     // Whether the action lasts beyond the frame it starts in.
     bool TakesTime() const;

@@ -216,8 +216,9 @@ UiControl* InputScriptRunner::Reachable(const ScriptAction& action, Vector2* poi
     if (wheel ? t.scroll != control : !UiInput::Reaches(control, *point)) {
         const std::string cover =
             t.hit ? Quote(t.hit->gameObject()->path()) : std::string("nothing (off screen)");
-        Fail(action, Quote(object->path()) + (wheel ? " cannot be scrolled: the wheel there reaches "
-                                                    : " cannot be tapped: a tap there reaches ") +
+        Fail(action, Quote(object->path()) +
+                         (wheel ? " cannot be scrolled: the wheel there reaches "
+                                : " cannot be tapped: a tap there reaches ") +
                          cover);
         return nullptr;
     }
@@ -310,8 +311,8 @@ void InputScriptRunner::CheckLabel(const ScriptAction& action) {
 }
 
 void InputScriptRunner::CheckPref(const ScriptAction& action) {
-    auto* store = KeyValueStore::HasCurrent() ? dynamic_cast<MemoryKeyValueStore*>(&KeyValueStore::Current())
-                                              : nullptr;
+    auto* store =
+        KeyValueStore::HasCurrent() ? dynamic_cast<MemoryKeyValueStore*>(&KeyValueStore::Current()) : nullptr;
     if (!store) {
         Fail(action, "there is no save to look into");
         return;
@@ -373,7 +374,8 @@ void InputScriptRunner::ExecutePointer(const ScriptAction& action) {
 
 void InputScriptRunner::Execute(const ScriptAction& action) {
     if (!IsSetup(action.kind) && action.kind != Kind::PointerMove)
-        EngineLog::Write(LogSeverity::Info, "[InputScript]: line " + std::to_string(action.line) + ": " + action.text);
+        EngineLog::Write(LogSeverity::Info,
+                         "[InputScript]: line " + std::to_string(action.line) + ": " + action.text);
     UiInput& input = UiInput::Current();
     switch (action.kind) {
         case Kind::TapName:
@@ -482,7 +484,8 @@ void InputScriptRunner::Execute(const ScriptAction& action) {
                     "[InputScript]: " + script_.Message(action, "no screenshots in this backend; skipped"));
                 return;
             }
-            if (!screenshot_(action.name)) Fail(action, "the screenshot " + Quote(action.name) + " was not written");
+            if (!screenshot_(action.name))
+                Fail(action, "the screenshot " + Quote(action.name) + " was not written");
             return;
         case Kind::FrameTime:
             frameTime_ = action.seconds;

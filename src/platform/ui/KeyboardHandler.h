@@ -10,6 +10,9 @@ public:
     virtual ~KeyboardHandler() = default;
     // True if the key was taken.
     virtual bool OnKeyDown(std::string_view key) = 0;
+    // Whether typed text means anything to it now (the console: while open). Text nobody wants
+    // is dropped unreported, so a recording does not fill up with the letters of driving keys.
+    virtual bool WantsText() const { return false; }
     // Typed text (UTF-8), one or more characters.
     virtual void OnText(std::string_view text) {}
 };

@@ -209,9 +209,10 @@ void UiInput::GamepadButtonUp(std::string_view button) {
 }
 
 void UiInput::Text(std::string_view utf8) {
+    if (!keyboard_ || !keyboard_->WantsText()) return;
     Report(Input::Kind::Text, 0, Vector2(0.0f), utf8);
     Nested nested(nesting_);
-    if (keyboard_) keyboard_->OnText(utf8);
+    keyboard_->OnText(utf8);
 }
 
 void UiInput::BindKey(std::string key, std::string control, float sliderStep) {

@@ -17,16 +17,18 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         DebugConsole::ResetForTests();
-        console().AddCommand("tp", "Teleports to destination",
-                             std::function<void(const std::string&)>([this](const std::string& s) { place = s; }));
+        console().AddCommand(
+            "tp", "Teleports to destination",
+            std::function<void(const std::string&)>([this](const std::string& s) { place = s; }));
         console().AddCommand("quality", "Sets a new graphics quality level",
                              std::function<void(int)>([this](int level) {
-                                 if (level > 2) console().Error("no such level");
-                                 else quality = level;
+                                 if (level > 2)
+                                     console().Error("no such level");
+                                 else
+                                     quality = level;
                              }));
-        console().AddCommand("close", "Closes console debug window", std::function<void()>([this] {
-                                 console().Hide();
-                             }));
+        console().AddCommand("close", "Closes console debug window",
+                             std::function<void()>([this] { console().Hide(); }));
     }
     void TearDown() override {
         DebugConsole::ResetForTests();
@@ -49,11 +51,14 @@ TEST_F(DebugConsoleTest, RunsEachKindOfHandlerAndRejectsBadArguments) {
     const struct {
         const char* line;
         const char* error;
-    } bad[] = {{"teleport forest", "unknown command \"teleport\""}, {"tp", "tp needs one text argument"},
-               {"tp a b", "tp needs one text argument"},         {"quality", "quality needs one whole number"},
+    } bad[] = {{"teleport forest", "unknown command \"teleport\""},
+               {"tp", "tp needs one text argument"},
+               {"tp a b", "tp needs one text argument"},
+               {"quality", "quality needs one whole number"},
                {"quality 1.5", "quality needs a whole number, not \"1.5\""},
                {"quality 2x", "quality needs a whole number, not \"2x\""},
-               {"quality 3", "no such level"},                    {"close now", "close takes no argument"}};
+               {"quality 3", "no such level"},
+               {"close now", "close takes no argument"}};
     for (const auto& b : bad) {
         const DebugConsole::Result r = console().Execute(b.line);
         EXPECT_FALSE(r.ok) << b.line;
@@ -97,12 +102,14 @@ TEST_F(DebugConsoleTest, TheBackquoteOpensItAndTheKeyboardThenTypesInsteadOfDriv
 
     input.Text("quality nine");
     input.KeyDown("Return");
-    EXPECT_NE(Shown("consoleOutput").find("> tp forest\n> quality nine\nquality needs a whole number, not \"nine\""),
+    EXPECT_NE(Shown("consoleOutput")
+                  .find("> tp forest\n> quality nine\nquality needs a whole number, not \"nine\""),
               std::string::npos)
         << Shown("consoleOutput");
     const std::string list = Shown("consoleCommands");
-    for (const char* line : {"close - Closes console debug window", "quality <number> - Sets a new graphics quality level",
-                             "tp <text> - Teleports to destination"})
+    for (const char* line :
+         {"close - Closes console debug window", "quality <number> - Sets a new graphics quality level",
+          "tp <text> - Teleports to destination"})
         EXPECT_NE(list.find(line), std::string::npos) << list;
 
     // The history, newest first, and back to an empty line.

@@ -6,6 +6,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
+#include "platform/console/DebugConsole.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/script/InputRecorder.h"
 #include "platform/script/InputScript.h"
@@ -402,6 +403,7 @@ protected:
         Button* pause = UiFactory::Button(root, "pause", "II");
         UiFactory::Place(pause, {1, 1}, {1, 1}, {1, 1}, {-50, -50}, {120, 120});
         pause->onClick.AddListener([] { Time::SetTimeScale(Time::timeScale() == 0.0f ? 1.0f : 0.0f); });
+        DebugConsole::Current().Enable();
     }
     float scrolled() const { return list->content()->anchoredPosition().y; }
     ScrollView* list = nullptr;
@@ -509,9 +511,13 @@ TEST_F(ScriptedScreen, ARecordingReplaysTheRunFrameByFrame) {
         float volume;
         float scrolled;
         int clicks;
+        std::string typed;
         bool operator==(const Seen&) const = default;
     };
-    auto observe = [&] { return Seen{Time::timeAsDouble(), gas->isHeld(), volume->value(), scrolled(), clicks}; };
+    auto observe = [&] {
+        return Seen{Time::timeAsDouble(), gas->isHeld(), volume->value(), scrolled(), clicks,
+                    DebugConsole::Current().commandLine()};
+    };
     std::vector<Seen> played;
     UiInput& input = UiInput::Current();
     auto recorder = InputRecorder::Open(file, "a test", nullptr);
@@ -535,7 +541,10 @@ TEST_F(ScriptedScreen, ARecordingReplaysTheRunFrameByFrame) {
             input.PointerDown(3, buy);  // a finger taps while paused
             input.PointerUp(3, buy);
         }
+        if (frame == 58) input.Text("ignored: the console is closed");
+        if (frame == 59) input.KeyDown("`");
         if (frame == 60) input.Text("tp ;\"x\"");
+        if (frame == 62) input.KeyDown("`");
         // What the game finds when the frame starts (the replay gives its input at the end of the
         // frame before, which is the same moment for everything that runs in a frame).
         played.push_back(observe());
@@ -547,6 +556,7 @@ TEST_F(ScriptedScreen, ARecordingReplaysTheRunFrameByFrame) {
     ASSERT_TRUE(recorder->Finish());
     EXPECT_EQ(clicks, 1);
     EXPECT_GT(volume->value(), 10.0f);
+    EXPECT_EQ(DebugConsole::Current().commandLine(), "tp ;\"x\"");
 
     // The same screen again, from a clean start.
     TearDown();
@@ -568,6 +578,7 @@ TEST_F(ScriptedScreen, ARecordingReplaysTheRunFrameByFrame) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("\nwait-frames "), std::string::npos) << text;  // the paused stretch
     EXPECT_NE(text.find("frame-times "), std::string::npos) << text;
+    EXPECT_EQ(text.find("ignored"), std::string::npos) << text;  // text that reached nobody
     EXPECT_NE(text.find("type \"tp ;\\\"x\\\"\""), std::string::npos) << text;
     // Comments in the script's words for the people who read it.
     const std::string slid = "\n# slide volume to " + std::to_string(static_cast<int>(std::round(volume->value())));
