@@ -73,6 +73,7 @@ public:
     bool IsKeyHeld(std::string_view key) const { return keys_.held.count(std::string(key)) > 0; }
     void GamepadButtonDown(std::string_view button);
     void GamepadButtonUp(std::string_view button);
+    bool IsGamepadButtonHeld(std::string_view b) const { return pad_.held.count(std::string(b)) > 0; }
     // Typed text; see KeyboardHandler.
     void Text(std::string_view utf8);
 
@@ -94,7 +95,6 @@ public:
     };
     using Observer = std::function<void(const Input&)>;
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
-    bool IsGamepadButtonHeld(std::string_view b) const { return pad_.held.count(std::string(b)) > 0; }
 
     // Binds an input name to a control name or path (UiFind). A slider step other than 0 moves a
     // slider by that much per press instead of pressing it. One input may drive several controls.
