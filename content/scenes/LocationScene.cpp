@@ -5,6 +5,7 @@
 #include "content/models/PlaceModels.h"
 #include "content/scenes/DrivingCameras.h"
 #include "content/scenes/DrivingScreen.h"
+#include "content/scenes/LocationScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/Templates.h"
@@ -19,6 +20,9 @@
 #include "location/LoadingManager.h"
 #include "location/LoadingPickupController.h"
 #include "location/PointManager.h"
+#include "location/PointLoadingPopup.h"
+#include "location/PointTrailerPopup.h"
+#include "location/PointUI.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -319,11 +323,14 @@ void BuildBay(const BayLayout& layout) {
     BuildDrivingCameras(/*withCraneView=*/true);
     GameObject::Create("InputManager")->AddComponent<InputManager>();
     GameplayHUD* hud = BuildDrivingScreen();
+    PointUI* screen = BuildLocationScreen(manager, hud->gameObject());
 
     if (AutoDriver::enabledForWorld) {
         // Every variant shares the yard's lane; the driver needs the active one's, read at start.
         auto* driver = GameObject::Create("BayDriver")->AddComponent<BayDriver>();
         driver->hud = hud;
+        driver->leaveOnClose = {screen->_trailerPopup};
+        driver->closeBeforeLeaving = screen->_loadingPopup;
         const BayVariant& first = layout.bays.front();
         driver->lane = first.yard.road;
         driver->parkAt = first.yard.parkAt;

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/events/GameEvents.h"
 #include "core/events/LocationEvents.h"
+#include "core/ui/InterfaceElement.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehiclePhysics.h"
@@ -66,6 +67,7 @@ void BayDriver::OnVehicleReady() {
 void BayDriver::LeaveBay() {
     if (phase_ != Phase::Parked && phase_ != Phase::ToLoadingArea) return;
     phase_ = Phase::ToExit;
+    if (closeBeforeLeaving && closeBeforeLeaving->isOpen()) closeBeforeLeaving->Close();
     // The crane or the loading choice may have parked the truck meanwhile.
     if (hud && hud->_shiftSlider) hud->_shiftSlider->SetValue(kDrive);
 }
@@ -119,6 +121,12 @@ void BayDriver::Press(int gas, int brakes, int steering) {
 }
 
 void BayDriver::LateUpdate() {
+    wasOpen_.resize(leaveOnClose.size(), false);
+    for (size_t i = 0; i < leaveOnClose.size(); ++i) {
+        const bool open = leaveOnClose[i] && leaveOnClose[i]->isOpen();
+        if (wasOpen_[i] && !open) LeaveBay();
+        wasOpen_[i] = open;
+    }
     if (!truck_ || !vehicle_ || phase_ == Phase::Waiting || phase_ == Phase::Done) return;
     const Transform& t = truck_->transform();
     const float speed = vehicle_->speed();

@@ -8,12 +8,16 @@
 
 class GameObject;
 class GameplayHUD;
+namespace Tarnwick::UI {
+class InterfaceElement;
+}
 class VehiclePhysics;
 
 // A driver for bots and tests in the loading bay (the program's --autodrive). It drives the
 // truck along the yard's lane into the loading area and stops there; once a loading or
 // unloading sequence has completed, or the loading popup was closed, it drives on round the loop
-// and out through the exit. It works the driving screen's own controls (the lever, the pedals
+// and out through the exit (also when a notice that nothing can be loaded, such as the
+// no-trailer popup, was closed). It works the driving screen's own controls (the lever, the pedals
 // and the steering buttons), so the screen shows what the truck does, exactly as a player's
 // hands would. Main thread only.
 class BayDriver : public Component {
@@ -25,6 +29,11 @@ public:
     std::vector<Vector3> lane;
     Vector3 parkAt{0.0f};
     GameplayHUD* hud = nullptr;
+    // Popups whose closing, once they were open, sends the truck on its way.
+    std::vector<Tarnwick::UI::InterfaceElement*> leaveOnClose;
+    // The popup a player closes before driving off (the loading popup, which a completed
+    // sequence shows again).
+    Tarnwick::UI::InterfaceElement* closeBeforeLeaving = nullptr;
     float cruiseSpeed = 4.5f;  // m/s: a yard, not a road
     float turnSpeed = 3.0f;    // m/s through the loop
 
@@ -52,4 +61,5 @@ private:
     std::vector<float> along_;
     float stopAt_ = 0.0f;
     int gas_ = 0, brakes_ = 0, steering_ = 0;
+    std::vector<bool> wasOpen_;
 };

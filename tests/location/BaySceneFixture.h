@@ -12,22 +12,46 @@
 #include "core/events/GameEvents.h"
 #include "core/events/LocationEvents.h"
 #include "location/BayDriver.h"
+#include "location/CargoController.h"
 #include "location/LoadingManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/script/InputScriptRunner.h"
+#include "platform/services/ScriptedAdsService.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
 #include "save/PlayerData.h"
+#include "services/AdsManager.h"
 #include "support/EconomyTestFixture.h"
 #include "world/AutoDriver.h"
 #include "platform/vehicle/VehiclePhysics.h"
 #include "world/TrailerController.h"
 
+// The units on a trailer set's beds, and how far the farthest lies from its slot of `type`.
+struct BedCheck {
+    int units = 0;
+    float worstSlotError = 0.0f;
+};
+inline BedCheck CheckBeds(const TrailerController* set, ResourceType type) {
+    BedCheck check;
+    if (!set) return check;
+    for (CargoController* bed : set->CargoControllers()) {
+        auto preset = bed->CargoPresets().find(type);
+        for (size_t i = 0; i < bed->Cargo().size(); ++i) {
+            ++check.units;
+            if (preset != bed->CargoPresets().end() && i < preset->second.transforms.size() && bed->Cargo()[i])
+                check.worstSlotError =
+                    std::max(check.worstSlotError, glm::distance(bed->Cargo()[i]->transform().position(),
+                                                                 preset->second.transforms[i]->position()));
+        }
+    }
+    return check;
+}
+
 // The bay's events in order.
-struct BayLog {
+struct BayVisit {
     static inline std::vector<std::string> events;
     static inline Ref<GameObject> truck;
     static inline Ref<GameObject> trailer;
@@ -45,7 +69,12 @@ struct BayLog {
     }
     static void AreaEnter() { events.push_back("LoadingAreaEnter"); }
     static void AreaExit() { events.push_back("LoadingAreaExit"); }
-    static void LoadingComplete() { events.push_back("LoadingComplete"); }
+    static inline BedCheck bedsAtComplete;
+    static void LoadingComplete() {
+        events.push_back("LoadingComplete");
+        bedsAtComplete = CheckBeds(trailer ? trailer->GetComponent<TrailerController>() : nullptr,
+                                   PlayerData::point.Resource());
+    }
     static void UnloadingComplete() { events.push_back("UnloadingComplete"); }
     static int Count(const std::string& e) {
         int n = 0;
@@ -54,6 +83,7 @@ struct BayLog {
     }
     static void Clear() {
         events.clear();
+        bedsAtComplete = {};
         truck = nullptr;
         trailer = nullptr;
     }
@@ -63,29 +93,36 @@ class BaySceneTest : public EconomyTest {
 protected:
     void SetUp() override {
         EconomyTest::SetUp();
-        BayLog::Clear();
+        BayVisit::Clear();
         GlobalScripts::ResetForTests();
         ApplicationManager::ResetForTests();
         UiScreen::ResetForTests();
         UiInput::ResetForTests();
         LoadingManager::ResetForTests();
         LoadShippedCatalog();
-        GameObject::DontDestroyOnLoad(MakeApp());
+        AdsManager::ResetForTests();
+        // Every rewarded video is watched to its end at once.
+        AdsService::SetCurrent(std::make_shared<ScriptedAdsService>(true, true, true));
+        GameObject* app = MakeApp();
+        app->AddComponent<AdsManager>();
+        GameObject::DontDestroyOnLoad(app);
         RegisterContent(ContentOptions{HAULROAD_SOURCE_DATA_DIR, temp_.path().string()});
         GameEvents& game = *GameEvents::current;
-        game.OnVehicleSpawned.Subscribe(&BayLog::Spawned);
-        game.OnTrailerSpawned.Subscribe(&BayLog::TrailerSpawned);
-        game.OnTripFinish.Subscribe(&BayLog::Finished);
+        game.OnVehicleSpawned.Subscribe(&BayVisit::Spawned);
+        game.OnTrailerSpawned.Subscribe(&BayVisit::TrailerSpawned);
+        game.OnTripFinish.Subscribe(&BayVisit::Finished);
         LocationEvents& location = *LocationEvents::current;
-        location.OnLoadingAreaEnter.Subscribe(&BayLog::AreaEnter);
-        location.OnLoadingAreaExit.Subscribe(&BayLog::AreaExit);
-        location.OnLoadingComplete.Subscribe(&BayLog::LoadingComplete);
-        location.OnUnloadingComplete.Subscribe(&BayLog::UnloadingComplete);
+        location.OnLoadingAreaEnter.Subscribe(&BayVisit::AreaEnter);
+        location.OnLoadingAreaExit.Subscribe(&BayVisit::AreaExit);
+        location.OnLoadingComplete.Subscribe(&BayVisit::LoadingComplete);
+        location.OnUnloadingComplete.Subscribe(&BayVisit::UnloadingComplete);
     }
     void TearDown() override {
         AutoDriver::ResetForTests();
         LoadingManager::ResetForTests();
-        BayLog::Clear();
+        AdsManager::ResetForTests();
+        AdsService::SetCurrent(nullptr);
+        BayVisit::Clear();
         EconomyTest::TearDown();
         GlobalScripts::ResetForTests();
         UiInput::ResetForTests();
@@ -114,12 +151,16 @@ protected:
             return driver && driver->phase() == BayDriver::Phase::Parked;
         }, 60 * 60);
     }
+    // Runs until the truck has left through the exit.
+    bool DriveOut() {
+        return StepUntil([] { return BayVisit::Count("TripFinish:exit") == 1; }, 60 * 90);
+    }
     std::string ActiveScene() const {
         Scene* s = SceneManager::activeScene();
         return s ? s->name() : "";
     }
     TrailerController* Trailers() const {
-        return BayLog::trailer ? BayLog::trailer->GetComponent<TrailerController>() : nullptr;
+        return BayVisit::trailer ? BayVisit::trailer->GetComponent<TrailerController>() : nullptr;
     }
     // Plays script lines to their end; fails the test with the runner's message otherwise.
     void Play(const std::string& lines, int maxFrames = 60 * 120) {

@@ -2,6 +2,8 @@
 
 #include "location/PointManager.h"
 #include "location/BaySceneFixture.h"
+#include "location/CargoController.h"
+#include "support/TutorialCargo.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
 namespace {
@@ -20,7 +22,7 @@ TEST_F(BaySceneTest, EveryBayTakesAShortAndALongTrainIntoItsLoadingAreaAndOutThr
     for (const char* place : places)
         for (const Train& train : trains) {
             SCOPED_TRACE(std::string(place) + " " + train.truck + " " + train.trailer);
-            BayLog::Clear();
+            BayVisit::Clear();
             Visit(place, LocationAction::Purchase, ResourceType::Logs, train.truck, train.trailer);
             LoadBay();
             ASSERT_EQ(ActiveScene(), "Location");
@@ -29,22 +31,106 @@ TEST_F(BaySceneTest, EveryBayTakesAShortAndALongTrainIntoItsLoadingAreaAndOutThr
             EXPECT_EQ(manager->ActiveLocation()->name, place);
             ASSERT_TRUE(DriveIntoLoadingArea());
             StepSeconds(1.0);
-            EXPECT_EQ(BayLog::Count("LoadingAreaEnter"), 1);
-            EXPECT_EQ(BayLog::Count("LoadingAreaExit"), 0);
+            EXPECT_EQ(BayVisit::Count("LoadingAreaEnter"), 1);
+            EXPECT_EQ(BayVisit::Count("LoadingAreaExit"), 0);
             // Parked in the area, the train stands still.
-            const Vector3 parked = BayLog::truck->transform().position();
+            const Vector3 parked = BayVisit::truck->transform().position();
             StepSeconds(2.0);
-            EXPECT_LT(glm::distance(parked, BayLog::truck->transform().position()), 0.05f);
+            EXPECT_LT(glm::distance(parked, BayVisit::truck->transform().position()), 0.05f);
 
             LocationEvents::current->LoadingComplete();
-            ASSERT_TRUE(StepUntil([] { return BayLog::Count("TripFinish:exit") == 1; }, 60 * 90));
-            EXPECT_EQ(BayLog::Count("LoadingAreaExit"), 1);
+            ASSERT_TRUE(StepUntil([] { return BayVisit::Count("TripFinish:exit") == 1; }, 60 * 90));
+            EXPECT_EQ(BayVisit::Count("LoadingAreaExit"), 1);
             // Every trailer body came through the loop upright.
-            EXPECT_GT(BayLog::trailerUprightAtFinish, 0.95f);
-            EXPECT_LE(BayLog::trailerUprightAtFinish, 1.0f);
+            EXPECT_GT(BayVisit::trailerUprightAtFinish, 0.95f);
+            EXPECT_LE(BayVisit::trailerUprightAtFinish, 1.0f);
             ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Loading" || ActiveScene() == "Map"; }, 600));
             EXPECT_EQ(PlayerData::general.CurrentPosition(), place);
         }
+}
+
+}  // namespace
+
+namespace {
+
+int Records(const std::string& cargo) { return static_cast<int>(std::count(cargo.begin(), cargo.end(), ';')); }
+
+// The guided path's first trade as a player plays it: into the forest's loading area, automatic
+// loading of five Logs, and out again.
+TEST_F(BaySceneTest, FiveLogsBoughtAutomaticallyLieInTheirSlotsArePaidForAndLeaveWithTheTruck) {
+    Visit("forest", LocationAction::Purchase, ResourceType::Logs);
+    PlayerData::general.SetCoins(500);
+    PlayerData::sources["forest"].Resources().SetLogs(12);
+    LoadBay();
+    ASSERT_TRUE(DriveIntoLoadingArea());
+    Play("tap loadingButton\ntap SelectAutomatic\nslide slider 5\ntap actionButton\nwait 6\n");
+    EXPECT_EQ(BayVisit::Count("LoadingComplete"), 1);
+    // As the sequence completed, before the truck moved off.
+    EXPECT_EQ(BayVisit::bedsAtComplete.units, 5);
+    EXPECT_LT(BayVisit::bedsAtComplete.worstSlotError, 0.01f);
+    EXPECT_EQ(PlayerData::sources["forest"].Resources().Logs(), 7);
+    EXPECT_EQ(PlayerData::general.Coins(), 500 - 5 * 20);
+    EXPECT_EQ(Records(PlayerData::cargo.GetItems(1)), 5);
+
+    ASSERT_TRUE(DriveOut());
+    EXPECT_EQ(Records(PlayerData::cargo.GetItems(1)), 5);
+    EXPECT_TRUE(StepUntil([&] { return ActiveScene() == "Loading" || ActiveScene() == "Map"; }, 600));
+    EXPECT_EQ(PlayerData::general.CurrentPosition(), "forest");
+}
+
+// Unloading at a factory and selling at the market, plain and with the rewarded video: the
+// units leave the beds (and the save) one a second, and each is credited.
+TEST_F(BaySceneTest, UnloadingCreditsTheFactoryOrPaysTheSellPriceDoubledByTheCoinRuleAndTheVideo) {
+    struct Case {
+        const char* place;
+        LocationAction action;
+        ResourceType resource;
+        std::string cargo;
+        const char* button;
+        int units;
+        int factoryGain;  // stock added at the place
+        int coinsGain;
+    };
+    const Case cases[] = {
+        {"sawmill", LocationAction::Import, ResourceType::Logs, TutorialLogs(), "actionButton", 5, 5, 0},
+        {"sawmill", LocationAction::Import, ResourceType::Logs, TutorialLogs(), "adsButton", 5, 10, 0},
+        // Planks sell at 80, credited doubled; the video doubles again.
+        {"market", LocationAction::Sell, ResourceType::Planks, TutorialPlanks(), "actionButton", 4, 0, 4 * 160},
+        {"market", LocationAction::Sell, ResourceType::Planks, TutorialPlanks(), "adsButton", 4, 0, 4 * 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + c.button);
+        BayVisit::Clear();
+        Visit(c.place, c.action, c.resource);
+        PlayerData::cargo.SetItems(c.cargo, 1);
+        PlayerData::general.SetCoins(100);
+        PlayerData::factories["sawmill"].Resources().SetLogs(0);
+        LoadBay();
+        ASSERT_TRUE(DriveIntoLoadingArea());
+        ASSERT_EQ(Trailers()->GetCargoAmount(), c.units);
+        Play(std::string("tap loadingButton\ntap SelectAutomatic\nslide slider ") + std::to_string(c.units) + "\ntap " +
+             c.button + "\nwait " + std::to_string(c.units + 1) + "\n");
+        EXPECT_EQ(BayVisit::Count("UnloadingComplete"), 1);
+        EXPECT_EQ(Trailers()->GetCargoAmount(), 0);
+        EXPECT_EQ(PlayerData::cargo.GetItems(1), "");
+        if (c.factoryGain) EXPECT_EQ(PlayerData::factories[c.place].Resources().Logs(), c.factoryGain);
+        EXPECT_EQ(PlayerData::general.Coins(), 100 + c.coinsGain);
+        ASSERT_TRUE(DriveOut());
+        Step(5);
+    }
+}
+
+// With no trailer there is nothing to load: the loading button says so, and once the notice is
+// closed the driver leaves.
+TEST_F(BaySceneTest, WithoutATrailerTheLoadingButtonOpensTheNoticeAndTheTruckLeavesAfterIt) {
+    Visit("forest", LocationAction::Purchase, ResourceType::Logs, "mimas", "none");
+    LoadBay();
+    EXPECT_EQ(std::count(BayVisit::events.begin(), BayVisit::events.end(), "TrailerSpawned"), 0);
+    ASSERT_TRUE(DriveIntoLoadingArea());
+    Play("tap loadingButton\n");
+    EXPECT_TRUE(Shown("PointTrailerPopup"));
+    Play("tap PointTrailerPopup/Close\n");
+    EXPECT_TRUE(DriveOut());
 }
 
 }  // namespace
