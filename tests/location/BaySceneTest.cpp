@@ -3,6 +3,8 @@
 #include "location/PointManager.h"
 #include "location/BaySceneFixture.h"
 #include "location/CargoController.h"
+#include "location/CargoObject.h"
+#include "location/ConveyorController.h"
 #include "support/TutorialCargo.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
@@ -131,6 +133,59 @@ TEST_F(BaySceneTest, WithoutATrailerTheLoadingButtonOpensTheNoticeAndTheTruckLea
     EXPECT_TRUE(Shown("PointTrailerPopup"));
     Play("tap PointTrailerPopup/Close\n");
     EXPECT_TRUE(DriveOut());
+}
+
+}  // namespace
+
+namespace {
+
+// The crane's side of the yard as content: a crane-mode purchase appears at the belt's head and
+// rides to the crane end, where it waits; on a reversed belt a unit put down near the crane rides
+// back past the head into the drop zone, which credits it by its own type.
+TEST_F(BaySceneTest, TheBeltCarriesAPurchaseToTheCraneAndAReversedBeltDropsAUnitIntoTheDropZone) {
+    Visit("forest", LocationAction::Purchase, ResourceType::Logs);
+    PlayerData::sources["forest"].Resources().SetLogs(3);
+    LoadBay(/*autodrive=*/false);
+    auto* manager = GameObject::Find("PointManager")->GetComponent<PointManager>();
+    const PointLocation* bay = manager->ActiveLocation();
+    ASSERT_NE(bay, nullptr);
+    manager->PurchaseResource();
+    EXPECT_EQ(PlayerData::sources["forest"].Resources().Logs(), 2);
+    GameObject* unit = GameObject::Find("Logs");
+    ASSERT_NE(unit, nullptr);
+    const Vector3 belt = bay->conveyor->transform()->forward();
+    const float start = glm::dot(unit->transform().position(), belt);
+    StepSeconds(8.0);
+    const float end = glm::dot(unit->transform().position(), belt);
+    // It rode the belt's length (9 m) toward the crane and stopped at the end stop, on the belt.
+    EXPECT_GT(end - start, 7.0f);
+    EXPECT_LT(end - start, 10.0f);
+    EXPECT_GT(unit->transform().position().y, 0.9f);
+
+    BayVisit::Clear();
+    Visit("sawmill", LocationAction::Import, ResourceType::Logs);
+    PlayerData::factories["sawmill"].Resources().SetPlanks(0);
+    LoadBay(/*autodrive=*/false);
+    manager = GameObject::Find("PointManager")->GetComponent<PointManager>();
+    bay = manager->ActiveLocation();
+    EXPECT_EQ(bay->conveyor->Direction(), -1);
+    // A Planks unit (not the pending Logs) put down on the belt's crane end.
+    const Vector3 craneEnd = bay->conveyor->transform()->position() + bay->conveyor->transform()->forward() * 3.5f +
+                             Vector3(0.0f, 1.0f, 0.0f);
+    GameObject* planks = CargoObject::Spawn("Planks", nullptr);
+    ASSERT_NE(planks, nullptr);
+    planks->transform().SetPosition(craneEnd);
+    for (int i = 0; i < 12; ++i) {
+        StepSeconds(0.5);
+        if (GameObject* p = GameObject::Find("Planks")) {
+            auto v = p->transform().position();
+            std::printf("t %d planks %.2f %.2f %.2f\n", i, v.x, v.y, v.z);
+        }
+    }
+    ASSERT_TRUE(StepUntil([] { return PlayerData::factories["sawmill"].Resources().Planks() == 1; }, 60 * 15));
+    Step(2);
+    EXPECT_EQ(GameObject::Find("Planks"), nullptr);
+    EXPECT_EQ(PlayerData::factories["sawmill"].Resources().Logs(), 0);
 }
 
 }  // namespace
