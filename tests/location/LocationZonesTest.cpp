@@ -45,8 +45,15 @@ protected:
     }
 };
 
+class StayCount : public Component {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider*) override { ++stays; }
+};
+
 // The belt sets each cargo unit's whole velocity every physics step while the unit lies in its
-// volume. A frictionless belt top shows the belt speed itself.
+// volume. The volume is exactly the belt's solid top, so a unit resting on the belt only just
+// reaches into it; a frictionless top shows the belt speed itself.
 TEST_F(LocationZonesTest, TheConveyorCarriesDynamicCargoAlongOrAgainstItsForwardAxisAtItsSpeed) {
     GameObject* top = GameObject::Create("BeltTop");
     top->transform().SetPosition({0.0f, 0.25f, 0.0f});
@@ -54,7 +61,8 @@ TEST_F(LocationZonesTest, TheConveyorCarriesDynamicCargoAlongOrAgainstItsForward
     surface->SetSize({40.0f, 0.5f, 40.0f});
     surface->SetFriction(0.0f);
     // Yawed 90 degrees: the belt's forward axis is world +x.
-    auto* belt = Zone<ConveyorController>("Conveyor", {0.0f, 0.75f, 0.0f}, {30.0f, 1.0f, 30.0f}, 90.0f);
+    auto* belt = Zone<ConveyorController>("Conveyor", {0.0f, 0.25f, 0.0f}, {40.0f, 0.5f, 40.0f}, 90.0f);
+    auto* stays = belt->gameObject()->AddComponent<StayCount>();
     ASSERT_LT(glm::length(belt->transform()->forward() - Vector3(1.0f, 0.0f, 0.0f)), 1e-5f);
 
     struct Case {
@@ -74,13 +82,17 @@ TEST_F(LocationZonesTest, TheConveyorCarriesDynamicCargoAlongOrAgainstItsForward
         SCOPED_TRACE(c.name);
         belt->_direction = 1;
         if (c.reverse) belt->EnableReverse();
-        GameObject* unit = Unit(ResourceType::Coal, {0.0f, 0.55f, 0.0f});
+        // A hook's unit hangs where it is put, here half into the belt.
+        GameObject* unit = Unit(ResourceType::Logs, {0.0f, c.kinematic ? 0.5f : 0.8f, 0.0f});
         if (!c.cargoTag) unit->SetTag("Untagged");
         Rigidbody* body = unit->GetComponent<Rigidbody>();
         if (c.kinematic) body->SetIsKinematic(true);
         StepSeconds(0.3);
         const Vector3 from = unit->transform().position();
+        stays->stays = 0;
         StepSeconds(1.0);
+        // Reported every physics step (50 a second), resting on the belt or not.
+        EXPECT_GE(stays->stays, 49);
         const Vector3 moved = unit->transform().position() - from;
         EXPECT_NEAR(moved.x, c.expectedDx, 0.05f);
         EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
