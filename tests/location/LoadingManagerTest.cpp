@@ -441,6 +441,29 @@ TEST_F(LoadingManagerTest, AVisitWithoutItsRecordsMovesNothingAndStillCompletes)
     }
 }
 
+// The screen is hidden while a sequence runs; a start that still comes in (a stray tap, a script)
+// must not stack a second sequence into the slots the first is filling.
+TEST_F(LoadingManagerTest, AStartWhileASequenceRunsIsRefused) {
+    LoadingManager* manager = MakeManager();
+    TrailerController* set = SpawnTrailer();
+    PlayerData::general.SetCoins(1000);
+    PlayerData::sources["forest"].Resources().SetLogs(10);
+    LocationEvents::current->ClickStartLoading(3);
+    StepSeconds(0.5);
+    LocationEvents::current->ClickStartLoading(2);
+    LocationEvents::current->ClickStartUnloading(2);
+    EXPECT_TRUE(Logged("[LoadingManager/StartLoading]: A loading sequence is already running; 2 ignored"));
+    EXPECT_TRUE(manager->IsRunning());
+    StepSeconds(3.0);
+    EXPECT_EQ(BayLog::events, kLoadingOnly);
+    EXPECT_EQ(set->CargoControllers()[0]->Cargo().size(), 3u);
+    EXPECT_EQ(PlayerData::general.Coins(), 1000 - 3 * 20);
+    // Once it has ended, the next one runs.
+    LocationEvents::current->ClickStartLoading(1);
+    StepSeconds(1.1);
+    EXPECT_EQ(BayLog::Count("LoadingComplete"), 2);
+}
+
 TEST_F(LoadingManagerTest, TheActiveTrailerIsTheLastSpawnedSetAndNullOnceItIsDestroyed) {
     MakeManager();
     EXPECT_EQ(LoadingManager::ActiveTrailer(), nullptr);
