@@ -71,9 +71,9 @@ protected:
         if (withCrane) manager->_crane = &GameObject::Create("Crane")->transform();
         return manager;
     }
-    static std::vector<PointLocation> ThreeVariants() {
-        return {Variant("forest", {0.0f, 0.0f, 0.0f}), Variant("sawmill", {200.0f, 0.0f, 0.0f}),
-                Variant("forest", {400.0f, 0.0f, 0.0f})};
+    static std::vector<PointLocation> FourVariants() {
+        return {Variant("sawmill", {0.0f, 0.0f, 0.0f}), Variant("forest", {200.0f, 0.0f, 0.0f}),
+                Variant("ore_mine", {400.0f, 0.0f, 0.0f}), Variant("forest", {600.0f, 0.0f, 0.0f})};
     }
     static float Apart(const Transform& a, const Transform& b) {
         return glm::length(a.position() - b.position()) + (1.0f - std::abs(glm::dot(a.rotation(), b.rotation())));
@@ -90,15 +90,15 @@ TEST_F(PointManagerTest, TheLastVariantOfThePositionIsSetUpAndTheTruckAndTrailer
         const char* location;
         int index;
     };
-    for (const Case c : {Case{"forest", 2}, Case{"sawmill", 1}, Case{"market", 0}}) {
+    for (const Case c : {Case{"forest", 3}, Case{"ore_mine", 2}, Case{"sawmill", 0}, Case{"market", 0}}) {
         SCOPED_TRACE(c.location);
         Visit(c.location, LocationAction::Purchase, ResourceType::Logs);
         BayLog::spawns.clear();
-        PointManager* bay = MakeBay(ThreeVariants());
+        PointManager* bay = MakeBay(FourVariants());
         Step(1);
         EXPECT_EQ(bay->Index(), c.index);
         ASSERT_EQ(bay->ActiveLocation(), &bay->_locations[c.index]);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(bay->_locations[i].root->activeSelf(), i == c.index) << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(bay->_locations[i].root->activeSelf(), i == c.index) << i;
         const PointLocation& active = bay->_locations[c.index];
         EXPECT_LT(Apart(*bay->_crane, *active.craneSpawnPoint), 1e-4f);
         EXPECT_EQ(BayLog::spawns, (std::vector<std::string>{"VehicleSpawned", "TrailerSpawned"}));
@@ -129,10 +129,10 @@ TEST_F(PointManagerTest, TheConveyorRunsBackwardsForAnImportOrASaleOnly) {
         SCOPED_TRACE(EnumName(c.action));
         Visit("sawmill", c.action, ResourceType::Logs);
         PlayerData::general.SetSelectedTrailer("none");
-        PointManager* bay = MakeBay(ThreeVariants());
+        PointManager* bay = MakeBay(FourVariants());
         Step(1);
-        EXPECT_EQ(bay->_locations[1].conveyor->Direction(), c.direction);
-        EXPECT_EQ(bay->_locations[0].conveyor->Direction(), 1);
+        EXPECT_EQ(bay->_locations[0].conveyor->Direction(), c.direction);
+        EXPECT_EQ(bay->_locations[1].conveyor->Direction(), 1);
         for (auto& v : bay->_locations) GameObject::Destroy(v.root);
         GameObject::Destroy(Spawned::truck.get());
         GameObject::Destroy(bay->gameObject());
@@ -143,16 +143,18 @@ TEST_F(PointManagerTest, TheConveyorRunsBackwardsForAnImportOrASaleOnly) {
 TEST_F(PointManagerTest, WithoutATrailerOnlyTheTruckIsSpawnedAndTheBayHasNoActiveTrailer) {
     PlayerData::general.SetSelectedTrailer("none");
     MakeManager();
-    MakeBay(ThreeVariants());
+    MakeBay(FourVariants());
     Step(1);
     EXPECT_EQ(BayLog::spawns, std::vector<std::string>{"VehicleSpawned"});
     EXPECT_FALSE(Spawned::trailer);
+    // "none" is no template to look for.
+    EXPECT_FALSE(LoggedPart("no template at"));
     EXPECT_EQ(LoadingManager::ActiveTrailer(), nullptr);
 }
 
 TEST_F(PointManagerTest, TheSpawnedTrailerBecomesTheActiveTrailerOfTheBay) {
     MakeManager();
-    MakeBay(ThreeVariants());
+    MakeBay(FourVariants());
     Step(1);
     ASSERT_TRUE(Spawned::trailer);
     EXPECT_EQ(LoadingManager::ActiveTrailer(), Spawned::trailer->GetComponent<TrailerController>());
@@ -160,7 +162,7 @@ TEST_F(PointManagerTest, TheSpawnedTrailerBecomesTheActiveTrailerOfTheBay) {
 
 TEST_F(PointManagerTest, ACraneModePurchaseTakesOneUnitOfStockPerPressAndPutsItAtTheConveyorHead) {
     Visit("forest", LocationAction::Purchase, ResourceType::Logs);
-    PointManager* bay = MakeBay(ThreeVariants());
+    PointManager* bay = MakeBay(FourVariants());
     Step(1);
     PlayerData::general.SetCoins(500);
     ResourcesData& stock = PlayerData::sources["forest"].Resources();
@@ -240,7 +242,7 @@ TEST_F(PointManagerTest, ACraneModeExportConsumesOneCraftsInputsPerPressWhileThe
 TEST_F(PointManagerTest, ReachingTheExitLoadsTheMapWhateverTheExitIsCalled) {
     SceneManager::Register("Map", [](Scene&) {});
     SceneManager::Register("Loading", [](Scene&) {});
-    PointManager* bay = MakeBay(ThreeVariants());
+    PointManager* bay = MakeBay(FourVariants());
     Step(1);
     ASSERT_TRUE(Spawned::truck);
     // The truck's cab carries the "Player" tag the exit point reacts to.
