@@ -115,22 +115,23 @@ TEST_F(LocationZonesTest, TheImportZoneCreditsTheUnitsOwnTypeByThePendingActionA
         LocationAction action;
         ResourceType pending;
         ResourceType unit;
-        int coins, skips;            // changes
+        int coins, skips;  // changes
         int sawmillLogs, sawmillPlanks;
         int forestLogs;
     };
     const Case cases[] = {
         {"import Planks while Logs are pending", "sawmill", LocationAction::Import, ResourceType::Logs,
          ResourceType::Planks, 0, 0, 0, 1, 0},
-        {"import Logs", "sawmill", LocationAction::Import, ResourceType::Logs, ResourceType::Logs, 0, 0, 1, 0, 0},
+        {"import Logs", "sawmill", LocationAction::Import, ResourceType::Logs, ResourceType::Logs, 0, 0, 1, 0,
+         0},
         {"sell Logs (coins doubled)", "market", LocationAction::Sell, ResourceType::Logs, ResourceType::Logs,
          2 * 25, 0, 0, 0, 0},
-        {"sell Coal priced in Skips", "market", LocationAction::Sell, ResourceType::Logs, ResourceType::Coal, 0, 7,
-         0, 0, 0},
-        {"dropped during a purchase", "forest", LocationAction::Purchase, ResourceType::Logs, ResourceType::Logs, 0,
-         0, 0, 0, 0},
-        {"dropped during an export", "sawmill", LocationAction::Export, ResourceType::Planks, ResourceType::Planks, 0,
-         0, 0, 0, 0},
+        {"sell Coal priced in Skips", "market", LocationAction::Sell, ResourceType::Logs, ResourceType::Coal,
+         0, 7, 0, 0, 0},
+        {"dropped during a purchase", "forest", LocationAction::Purchase, ResourceType::Logs,
+         ResourceType::Logs, 0, 0, 0, 0, 0},
+        {"dropped during an export", "sawmill", LocationAction::Export, ResourceType::Planks,
+         ResourceType::Planks, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +173,8 @@ TEST_F(LocationZonesTest, TheImportZoneCreditsTheUnitsOwnTypeByThePendingActionA
 
 TEST_F(LocationZonesTest, TheLoadingAreaRaisesEnterForTheFirstVehiclePartAndExitWhenTheLastHasLeft) {
     GameObject* truck = Resources::Instantiate("App/Prefabs/Vehicles/mimas", {0.0f, 0.0f, 80.0f});
-    GameObject* trailer = Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", {0.0f, 0.0f, 60.0f});
+    GameObject* trailer =
+        Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", {0.0f, 0.0f, 60.0f});
     ASSERT_TRUE(truck && trailer);
     ASSERT_EQ(truck->tag(), "Vehicle");
     Collider* truckPart = truck->GetComponentInChildren<Collider>();
@@ -202,8 +204,10 @@ TEST_F(LocationZonesTest, TheLoadingAreaRaisesEnterForTheFirstVehiclePartAndExit
     for (const Step_& s : steps) {
         SCOPED_TRACE(s.what);
         BayLog::events.clear();
-        if (s.enter) area->OnTriggerEnter(s.part);
-        else area->OnTriggerExit(s.part);
+        if (s.enter)
+            area->OnTriggerEnter(s.part);
+        else
+            area->OnTriggerExit(s.part);
         EXPECT_EQ(BayLog::events, s.raised);
     }
 }
@@ -212,13 +216,15 @@ TEST_F(LocationZonesTest, TheLoadingAreaRaisesEnterForTheFirstVehiclePartAndExit
 TEST_F(LocationZonesTest, ATruckAndTrailerStandingInTheAreaRaiseEnterOnceAndExitOnceOnLeaving) {
     Zone<LoadingPickupController>("LoadingArea", {0.0f, 2.0f, 0.0f}, {8.0f, 4.0f, 30.0f});
     GameObject* truck = Resources::Instantiate("App/Prefabs/Vehicles/mimas", {0.0f, 0.0f, 5.0f});
-    GameObject* trailer = Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", {0.0f, 0.0f, -3.0f});
+    GameObject* trailer =
+        Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", {0.0f, 0.0f, -3.0f});
     StepSeconds(0.5);
     EXPECT_EQ(BayLog::events, std::vector<std::string>{"LoadingAreaEnter"});
     truck->GetComponent<Rigidbody>()->SetPosition({0.0f, 0.2f, 60.0f});
     StepSeconds(0.3);
     EXPECT_EQ(BayLog::events.size(), 1u);
-    trailer->GetComponent<TrailerController>()->Trailers().at(0)->rigidbody()->SetPosition({0.0f, 0.2f, -60.0f});
+    trailer->GetComponent<TrailerController>()->Trailers().at(0)->rigidbody()->SetPosition(
+        {0.0f, 0.2f, -60.0f});
     StepSeconds(0.3);
     EXPECT_EQ(BayLog::events, (std::vector<std::string>{"LoadingAreaEnter", "LoadingAreaExit"}));
 }

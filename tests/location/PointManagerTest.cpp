@@ -43,7 +43,8 @@ protected:
         PlayerData::general.SetSelectedTrailer("trailer_timber_hitch_single");
     }
 
-    static GameObject* Child(GameObject* parent, const std::string& name, const Vector3& local, float yaw = 0.0f) {
+    static GameObject* Child(GameObject* parent, const std::string& name, const Vector3& local,
+                             float yaw = 0.0f) {
         GameObject* o = GameObject::Create(name, parent);
         o->transform().SetLocalPosition(local);
         o->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
@@ -61,8 +62,10 @@ protected:
         GameObject* exit = Child(v.root, "ExitPoint", {0.0f, 1.0f, -40.0f});
         v.exitPoint = exit->AddComponent<PointController>();
         v.exitPoint->name = name + "_exit";
-        v.exitPoint->vehicleSpawnPoint = &Child(v.root, "VehicleSpawn", {0.0f, 0.0f, -20.0f}, 180.0f)->transform();
-        v.exitPoint->trailerSpawnPoint = &Child(v.root, "TrailerSpawn", {0.0f, 0.0f, -11.0f}, 180.0f)->transform();
+        v.exitPoint->vehicleSpawnPoint =
+            &Child(v.root, "VehicleSpawn", {0.0f, 0.0f, -20.0f}, 180.0f)->transform();
+        v.exitPoint->trailerSpawnPoint =
+            &Child(v.root, "TrailerSpawn", {0.0f, 0.0f, -11.0f}, 180.0f)->transform();
         return v;
     }
     PointManager* MakeBay(std::vector<PointLocation> variants, bool withCrane = true) {
@@ -76,7 +79,8 @@ protected:
                 Variant("ore_mine", {400.0f, 0.0f, 0.0f}), Variant("forest", {600.0f, 0.0f, 0.0f})};
     }
     static float Apart(const Transform& a, const Transform& b) {
-        return glm::length(a.position() - b.position()) + (1.0f - std::abs(glm::dot(a.rotation(), b.rotation())));
+        return glm::length(a.position() - b.position()) +
+               (1.0f - std::abs(glm::dot(a.rotation(), b.rotation())));
     }
     bool LoggedPart(const std::string& part) const {
         for (const std::string& line : logLines())
@@ -206,10 +210,18 @@ TEST_F(PointManagerTest, ACraneModeExportConsumesOneCraftsInputsPerPressWhileThe
     };
     const Case cases[] = {
         {"sawmill", ResourceType::Planks, {{ResourceType::Logs, 3}}, {{ResourceType::Logs, 1}}, 3, 1},
-        {"ironworks", ResourceType::Iron, {{ResourceType::Ore, 5}, {ResourceType::Coal, 2}},
-         {{ResourceType::Ore, 3}, {ResourceType::Coal, 1}}, 1, 1},
-        {"ironworks", ResourceType::Iron, {{ResourceType::Ore, 5}, {ResourceType::Coal, 2}},
-         {{ResourceType::Ore, 3}, {ResourceType::Coal, 1}}, 4, 2},
+        {"ironworks",
+         ResourceType::Iron,
+         {{ResourceType::Ore, 5}, {ResourceType::Coal, 2}},
+         {{ResourceType::Ore, 3}, {ResourceType::Coal, 1}},
+         1,
+         1},
+        {"ironworks",
+         ResourceType::Iron,
+         {{ResourceType::Ore, 5}, {ResourceType::Coal, 2}},
+         {{ResourceType::Ore, 3}, {ResourceType::Coal, 1}},
+         4,
+         2},
         {"sawmill", ResourceType::Planks, {{ResourceType::Logs, 1}}, {{ResourceType::Logs, 1}}, 2, 0},
     };
     PlayerData::general.SetSelectedTrailer("none");
@@ -276,9 +288,14 @@ TEST_F(PointManagerTest, AFaultyBayIsLoggedAndSurvivedWithoutTakingStockForNothi
         bool truck;
     };
     const Case cases[] = {
-        {"no variants", [] { return std::vector<PointLocation>{}; }, true, "mimas", "forest", LocationAction::Purchase,
-         {"The loading bay has no variants", "the truck starts at the origin", "the trailer starts at the origin",
-          "no cargo spawn point; nothing taken"},
+        {"no variants",
+         [] { return std::vector<PointLocation>{}; },
+         true,
+         "mimas",
+         "forest",
+         LocationAction::Purchase,
+         {"The loading bay has no variants", "the truck starts at the origin",
+          "the trailer starts at the origin", "no cargo spawn point; nothing taken"},
          true},
         {"an empty variant",
          [] {
@@ -286,7 +303,10 @@ TEST_F(PointManagerTest, AFaultyBayIsLoggedAndSurvivedWithoutTakingStockForNothi
              v.name = "forest";
              return std::vector<PointLocation>{v};
          },
-         false, "mimas", "forest", LocationAction::Purchase,
+         false,
+         "mimas",
+         "forest",
+         LocationAction::Purchase,
          {"has no root", "The loading bay has no crane rig", "the truck starts at the origin",
           "no cargo spawn point; nothing taken"},
          true},
@@ -297,14 +317,36 @@ TEST_F(PointManagerTest, AFaultyBayIsLoggedAndSurvivedWithoutTakingStockForNothi
              v.craneSpawnPoint = nullptr;
              return std::vector<PointLocation>{v};
          },
-         true, "mimas", "market", LocationAction::Sell, {"has no conveyor to reverse", "has no crane spawn point"},
+         true,
+         "mimas",
+         "market",
+         LocationAction::Sell,
+         {"has no conveyor to reverse", "has no crane spawn point"},
          true},
-        {"an unknown truck", [] { return std::vector<PointLocation>{Variant("market", {})}; }, true, "nosuch",
-         "market", LocationAction::Sell, {"no template at \"App/Prefabs/Vehicles/nosuch\""}, false},
-        {"a purchase where there is no source", [] { return std::vector<PointLocation>{Variant("market", {})}; },
-         true, "mimas", "market", LocationAction::Purchase, {"There is no source \"market\""}, true},
-        {"an export where there is no factory", [] { return std::vector<PointLocation>{Variant("forest", {})}; },
-         true, "mimas", "forest", LocationAction::Export, {"There is no factory \"forest\""}, true},
+        {"an unknown truck",
+         [] { return std::vector<PointLocation>{Variant("market", {})}; },
+         true,
+         "nosuch",
+         "market",
+         LocationAction::Sell,
+         {"no template at \"App/Prefabs/Vehicles/nosuch\""},
+         false},
+        {"a purchase where there is no source",
+         [] { return std::vector<PointLocation>{Variant("market", {})}; },
+         true,
+         "mimas",
+         "market",
+         LocationAction::Purchase,
+         {"There is no source \"market\""},
+         true},
+        {"an export where there is no factory",
+         [] { return std::vector<PointLocation>{Variant("forest", {})}; },
+         true,
+         "mimas",
+         "forest",
+         LocationAction::Export,
+         {"There is no factory \"forest\""},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
