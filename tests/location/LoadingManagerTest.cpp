@@ -488,6 +488,28 @@ TEST_F(LoadingManagerTest, AStartWhileASequenceRunsIsRefused) {
     EXPECT_EQ(BayLog::Count("LoadingComplete"), 2);
 }
 
+// A listed unit destroyed behind the bed's back (its entry reads null) is dropped without pay and
+// without a wait; the sale goes on with the units that are there.
+TEST_F(LoadingManagerTest, AListedUnitThatIsGoneIsDroppedWithoutPay) {
+    MakeManager();
+    TrailerController* set = SpawnTrailer();
+    CargoController* bed = set->CargoControllers()[0];
+    Fill(bed, ResourceType::Logs, 3);
+    GameObject::Destroy(bed->Cargo()[2].get());
+    Step(1);
+    ASSERT_FALSE(bed->Cargo()[2]);
+    Visit("market", LocationAction::Sell, ResourceType::Logs);
+    PlayerData::general.SetCoins(0);
+    LocationEvents::current->ClickStartUnloading(2);
+    EXPECT_EQ(PlayerData::general.Coins(), 50);
+    EXPECT_EQ(bed->Cargo().size(), 1u);
+    StepSeconds(2.05);
+    EXPECT_EQ(BayLog::events, kUnloadingOnly);
+    EXPECT_EQ(PlayerData::general.Coins(), 100);
+    EXPECT_TRUE(bed->Cargo().empty());
+    EXPECT_EQ(PlayerData::cargo.GetItems(1), "");
+}
+
 TEST_F(LoadingManagerTest, TheActiveTrailerIsTheLastSpawnedSetAndNullOnceItIsDestroyed) {
     MakeManager();
     EXPECT_EQ(LoadingManager::ActiveTrailer(), nullptr);
