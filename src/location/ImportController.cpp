@@ -23,13 +23,19 @@ void ImportController::OnTriggerEnter(Collider* other) {
     // The unit's own type counts, not the pending resource.
     const auto type = CargoObject::TypeOf(unit->name());
     if (!type) {
-        Tarnwick::Log::Error("A cargo object named \"" + unit->name() + "\" is no resource; nothing credited");
+        Tarnwick::Log::Error("A cargo object named \"" + unit->name() +
+                             "\" is no resource; nothing credited");
     } else {
         switch (PlayerData::point.Action()) {
-            case LocationAction::Import: Import(*type); break;
-            case LocationAction::Sell: Sell(*type); break;
+            case LocationAction::Import:
+                Import(*type);
+                break;
+            case LocationAction::Sell:
+                Sell(*type);
+                break;
             case LocationAction::Purchase:
-            case LocationAction::Export: break;  // bought or crafted units dropped here are lost
+            case LocationAction::Export:
+                break;  // bought or crafted units dropped here are lost
         }
     }
     GameObject::Destroy(unit);

@@ -42,7 +42,8 @@ int CapacityOf(const CargoController& bed, ResourceType type) {
 }  // namespace
 
 void LoadingManager::OnEnable() {
-    if (GameEvents* game = GameEvents::current) game->OnTrailerSpawned.Subscribe(this, &LoadingManager::SetupTrailer);
+    if (GameEvents* game = GameEvents::current)
+        game->OnTrailerSpawned.Subscribe(this, &LoadingManager::SetupTrailer);
     if (AdsEvents* ads = AdsEvents::current) {
         ads->OnFreeLoading.Subscribe(this, &LoadingManager::OnAdsWatched);
         ads->OnUnloadX2.Subscribe(this, &LoadingManager::OnAdsWatched);
@@ -56,7 +57,8 @@ void LoadingManager::OnEnable() {
 }
 
 void LoadingManager::OnDisable() {
-    if (GameEvents* game = GameEvents::current) game->OnTrailerSpawned.Unsubscribe(this, &LoadingManager::SetupTrailer);
+    if (GameEvents* game = GameEvents::current)
+        game->OnTrailerSpawned.Unsubscribe(this, &LoadingManager::SetupTrailer);
     if (AdsEvents* ads = AdsEvents::current) {
         ads->OnFreeLoading.Unsubscribe(this, &LoadingManager::OnAdsWatched);
         ads->OnUnloadX2.Unsubscribe(this, &LoadingManager::OnAdsWatched);
@@ -83,7 +85,8 @@ void LoadingManager::StartLoading(int quantity) {
     // The screen is hidden while a sequence runs; a second one would stack units into the slots
     // the first is filling.
     if (_sequence.running()) {
-        Tarnwick::Log::Warning("A loading sequence is already running; " + std::to_string(quantity) + " ignored");
+        Tarnwick::Log::Warning("A loading sequence is already running; " + std::to_string(quantity) +
+                               " ignored");
         return;
     }
     _sequence = StartRoutine(Loading(quantity));
@@ -91,7 +94,8 @@ void LoadingManager::StartLoading(int quantity) {
 
 void LoadingManager::StartUnloading(int quantity) {
     if (_sequence.running()) {
-        Tarnwick::Log::Warning("A loading sequence is already running; " + std::to_string(quantity) + " ignored");
+        Tarnwick::Log::Warning("A loading sequence is already running; " + std::to_string(quantity) +
+                               " ignored");
         return;
     }
     _sequence = StartRoutine(Unloading(quantity));
@@ -138,7 +142,9 @@ void LoadingManager::SettleLoaded(LocationAction action, ResourceType type) {
     const std::string location = PlayerData::point.Location();
     if (action == LocationAction::Purchase) {
         // Always coins, whatever currency the price is authored in.
-        if (!_isAdsReward) PlayerData::general.DecreaseMoney(Currency::Coins, GameData::resources[type].purchasePrice.amount);
+        if (!_isAdsReward)
+            PlayerData::general.DecreaseMoney(Currency::Coins,
+                                              GameData::resources[type].purchasePrice.amount);
         PlayerData::sources[location].Resources().Decrease(type, 1);
     } else if (action == LocationAction::Export) {
         if (!_isAdsReward) PlayerData::factories[location].Craft(type);
@@ -151,7 +157,8 @@ void LoadingManager::SettleUnloaded(LocationAction action, ResourceType type) {
         PlayerData::factories[PlayerData::point.Location()].Resources().Increase(type, times);
     } else if (action == LocationAction::Sell) {
         // Always coins; IncreaseMoney doubles coin income on top of the reward.
-        PlayerData::general.IncreaseMoney(Currency::Coins, GameData::resources[type].sellPrice.amount * times);
+        PlayerData::general.IncreaseMoney(Currency::Coins,
+                                          GameData::resources[type].sellPrice.amount * times);
     }
 }
 
@@ -176,7 +183,8 @@ Routine LoadingManager::Loading(int needToAdd) {
             while (i < capacity && needToAdd > 0 && freeSpace > 0) {
                 const Transform* slot = (*slots)[static_cast<size_t>(i)];
                 if (!slot) {
-                    Tarnwick::Log::Error("Slot " + std::to_string(i) + " of trailer " + std::to_string(bed->Index()) +
+                    Tarnwick::Log::Error("Slot " + std::to_string(i) + " of trailer " +
+                                         std::to_string(bed->Index()) +
                                          " is missing; the rest of that trailer stays empty");
                     break;
                 }
@@ -185,7 +193,8 @@ Routine LoadingManager::Loading(int needToAdd) {
                 SettleLoaded(action, type);
                 // The bed lists it when the physics reports it inside, parents it and snaps it.
                 if (GameObject* unit = CargoObject::Spawn(EnumName(type), slot))
-                    if (auto* body = unit->GetComponent<Rigidbody>()) body->SetConstraints(RigidbodyConstraints::FreezeAll);
+                    if (auto* body = unit->GetComponent<Rigidbody>())
+                        body->SetConstraints(RigidbodyConstraints::FreezeAll);
                 co_await WaitForSeconds(1.0f);
                 if (!Alive(trailer) || !Alive(bed)) {
                     Tarnwick::Log::Warning("The trailer set went away during loading");

@@ -63,9 +63,11 @@ void PointManager::Setup() {
     if (!_crane)
         Tarnwick::Log::Error("The loading bay has no crane rig to place");
     else if (!active->craneSpawnPoint)
-        Tarnwick::Log::Error("Bay variant \"" + active->name + "\" has no crane spawn point; the crane stays");
+        Tarnwick::Log::Error("Bay variant \"" + active->name +
+                             "\" has no crane spawn point; the crane stays");
     else
-        _crane->SetPositionAndRotation(active->craneSpawnPoint->position(), active->craneSpawnPoint->rotation());
+        _crane->SetPositionAndRotation(active->craneSpawnPoint->position(),
+                                       active->craneSpawnPoint->rotation());
 
     const LocationAction action = PlayerData::point.Action();
     if (action == LocationAction::Import || action == LocationAction::Sell) {
@@ -79,7 +81,8 @@ void PointManager::Setup() {
 void PointManager::SpawnPlayer() {
     const PointLocation* active = ActiveLocation();
     const Transform* at = active && active->exitPoint ? active->exitPoint->vehicleSpawnPoint : nullptr;
-    if (!at) Tarnwick::Log::Error("The bay variant has no vehicle spawn point; the truck starts at the origin");
+    if (!at)
+        Tarnwick::Log::Error("The bay variant has no vehicle spawn point; the truck starts at the origin");
     Vector3 position;
     Quaternion rotation;
     PoseOf(at, position, rotation);
@@ -94,7 +97,8 @@ void PointManager::SpawnTraier() {
     if (key == "none") return;
     const PointLocation* active = ActiveLocation();
     const Transform* at = active && active->exitPoint ? active->exitPoint->trailerSpawnPoint : nullptr;
-    if (!at) Tarnwick::Log::Error("The bay variant has no trailer spawn point; the trailer starts at the origin");
+    if (!at)
+        Tarnwick::Log::Error("The bay variant has no trailer spawn point; the trailer starts at the origin");
     Vector3 position;
     Quaternion rotation;
     PoseOf(at, position, rotation);
@@ -139,7 +143,8 @@ void PointManager::ExportResource() {
     const ResourceType type = PlayerData::point.Resource();
     FactoryData* factory = PlayerData::factories.Find(location);
     if (!factory || !GameData::factories.Contains(location)) {
-        Tarnwick::Log::Error("There is no factory \"" + location + "\" to export " + EnumName(type) + " from");
+        Tarnwick::Log::Error("There is no factory \"" + location + "\" to export " + EnumName(type) +
+                             " from");
         return;
     }
     if (factory->GetAvailableAmountOfExportResource(type) <= 0) return;

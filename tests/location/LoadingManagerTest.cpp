@@ -24,13 +24,19 @@ public:
     bool unload = false;
 
 protected:
-    void OnEnable() override { AdsEvents::current->OnFreeLoading.Subscribe(this, &PopupStandIn::StartSequence); }
-    void OnDisable() override { AdsEvents::current->OnFreeLoading.Unsubscribe(this, &PopupStandIn::StartSequence); }
+    void OnEnable() override {
+        AdsEvents::current->OnFreeLoading.Subscribe(this, &PopupStandIn::StartSequence);
+    }
+    void OnDisable() override {
+        AdsEvents::current->OnFreeLoading.Unsubscribe(this, &PopupStandIn::StartSequence);
+    }
 
 private:
     void StartSequence() {
-        if (unload) LocationEvents::current->ClickStartUnloading(quantity);
-        else LocationEvents::current->ClickStartLoading(quantity);
+        if (unload)
+            LocationEvents::current->ClickStartUnloading(quantity);
+        else
+            LocationEvents::current->ClickStartLoading(quantity);
     }
 };
 
@@ -45,9 +51,12 @@ TEST_F(LoadingManagerTest, ASequenceWithNothingToMoveRaisesBeginAndCompleteAtOnc
         int preloaded;  // Logs on the single bed (8 slots)
     };
     const Case cases[] = {
-        {"load 0", false, 0, true, 0},          {"load onto full trailer", false, 3, true, 8},
-        {"load without trailer", false, 3, false, 0}, {"unload 0", true, 0, true, 4},
-        {"unload empty trailer", true, 3, true, 0},  {"unload without trailer", true, 3, false, 0},
+        {"load 0", false, 0, true, 0},
+        {"load onto full trailer", false, 3, true, 8},
+        {"load without trailer", false, 3, false, 0},
+        {"unload 0", true, 0, true, 4},
+        {"unload empty trailer", true, 3, true, 0},
+        {"unload without trailer", true, 3, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,8 +73,10 @@ TEST_F(LoadingManagerTest, ASequenceWithNothingToMoveRaisesBeginAndCompleteAtOnc
         ASSERT_TRUE(manager->IsAdsReward());
         BayLog::events.clear();
 
-        if (c.unload) LocationEvents::current->ClickStartUnloading(c.quantity);
-        else LocationEvents::current->ClickStartLoading(c.quantity);
+        if (c.unload)
+            LocationEvents::current->ClickStartUnloading(c.quantity);
+        else
+            LocationEvents::current->ClickStartLoading(c.quantity);
 
         EXPECT_EQ(BayLog::events, c.unload ? kUnloadingOnly : kLoadingOnly);
         EXPECT_FALSE(manager->IsAdsReward());
@@ -115,17 +126,19 @@ TEST_F(LoadingManagerTest, EachUnitIsSettledWithTheEconomyInItsPaidOrRewardedFor
         Fill(bed, c.type == ResourceType::Planks ? ResourceType::Planks : ResourceType::Logs, c.preloaded);
         Visit(c.location, c.action, c.type);
         PlayerData::general.SetCoins(1000);
-        ResourcesData* stock = PlayerData::sources.Contains(c.location)
-                                   ? &PlayerData::sources[c.location].Resources()
-                                   : PlayerData::factories.Contains(c.location) ? &PlayerData::factories[c.location].Resources()
-                                                                                : nullptr;
+        ResourcesData* stock =
+            PlayerData::sources.Contains(c.location)     ? &PlayerData::sources[c.location].Resources()
+            : PlayerData::factories.Contains(c.location) ? &PlayerData::factories[c.location].Resources()
+                                                         : nullptr;
         if (stock) stock->SetLogs(10);
         if (c.reward) AdsEvents::current->LoadX2();
         const bool unload = c.action == LocationAction::Import || c.action == LocationAction::Sell;
         BayLog::events.clear();
 
-        if (unload) LocationEvents::current->ClickStartUnloading(c.quantity);
-        else LocationEvents::current->ClickStartLoading(c.quantity);
+        if (unload)
+            LocationEvents::current->ClickStartUnloading(c.quantity);
+        else
+            LocationEvents::current->ClickStartLoading(c.quantity);
         // The first unit is settled before the click returns, the rest one a second.
         const int perUnitCoins = c.coinDelta / c.quantity;
         EXPECT_EQ(PlayerData::general.Coins(), 1000 + perUnitCoins);
@@ -175,8 +188,10 @@ TEST_F(LoadingManagerTest, LoadedUnitsAreSnappedSavedAndFrozenWhileTheSequenceRu
     StepSeconds(0.5);
     EXPECT_GT(glm::length(bed->transform()->position()), 0.3f);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_LT(glm::length(bed->transform()->InverseTransformPoint(bed->Cargo()[i]->transform().position()) - local[i]),
-                  1e-3f)
+        EXPECT_LT(
+            glm::length(bed->transform()->InverseTransformPoint(bed->Cargo()[i]->transform().position()) -
+                        local[i]),
+            1e-3f)
             << i;
     StepSeconds(2.1);
     EXPECT_EQ(BayLog::Count("LoadingComplete"), 1);
@@ -184,7 +199,9 @@ TEST_F(LoadingManagerTest, LoadedUnitsAreSnappedSavedAndFrozenWhileTheSequenceRu
     ASSERT_EQ(records.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(records[i].name, "Logs");
-        EXPECT_LT(glm::length(records[i].position - bed->transform()->InverseTransformPoint(slots[i]->position())), 1e-3f)
+        EXPECT_LT(
+            glm::length(records[i].position - bed->transform()->InverseTransformPoint(slots[i]->position())),
+            1e-3f)
             << i;
     }
     EXPECT_EQ(PlayerData::general.Coins(), 1000 - 5 * 20);
@@ -319,8 +336,10 @@ TEST_F(LoadingManagerTest, ATrailerSetDestroyedMidSequenceEndsItWithTheCompleteE
         PlayerData::sources["forest"].Resources().SetLogs(10);
         AdsEvents::current->SellX2();
         BayLog::events.clear();
-        if (unload) LocationEvents::current->ClickStartUnloading(5);
-        else LocationEvents::current->ClickStartLoading(5);
+        if (unload)
+            LocationEvents::current->ClickStartUnloading(5);
+        else
+            LocationEvents::current->ClickStartLoading(5);
         StepSeconds(1.5);  // two units settled
         GameObject::Destroy(set->gameObject());
         StepSeconds(1.0);
@@ -415,9 +434,12 @@ TEST_F(LoadingManagerTest, AVisitWithoutItsRecordsMovesNothingAndStillCompletes)
         const char* error;
     };
     const Case cases[] = {
-        {"purchase at the market", "market", LocationAction::Purchase, "There is no source \"market\"; nothing loaded"},
-        {"export at a source", "forest", LocationAction::Export, "There is no factory \"forest\"; nothing loaded"},
-        {"import at a source", "forest", LocationAction::Import, "There is no factory \"forest\"; nothing unloaded"},
+        {"purchase at the market", "market", LocationAction::Purchase,
+         "There is no source \"market\"; nothing loaded"},
+        {"export at a source", "forest", LocationAction::Export,
+         "There is no factory \"forest\"; nothing loaded"},
+        {"import at a source", "forest", LocationAction::Import,
+         "There is no factory \"forest\"; nothing unloaded"},
     };
     LoadingManager* manager = MakeManager();
     TrailerController* set = SpawnTrailer();
@@ -428,8 +450,10 @@ TEST_F(LoadingManagerTest, AVisitWithoutItsRecordsMovesNothingAndStillCompletes)
         PlayerData::general.SetCoins(1000);
         BayLog::events.clear();
         const bool unload = c.action == LocationAction::Import;
-        if (unload) LocationEvents::current->ClickStartUnloading(2);
-        else LocationEvents::current->ClickStartLoading(2);
+        if (unload)
+            LocationEvents::current->ClickStartUnloading(2);
+        else
+            LocationEvents::current->ClickStartLoading(2);
         EXPECT_EQ(BayLog::events, unload ? kUnloadingOnly : kLoadingOnly);
         EXPECT_FALSE(manager->IsRunning());
         bool logged = false;
@@ -439,6 +463,51 @@ TEST_F(LoadingManagerTest, AVisitWithoutItsRecordsMovesNothingAndStillCompletes)
         EXPECT_EQ(set->CargoControllers()[0]->Cargo().size(), 2u);
         EXPECT_EQ(PlayerData::general.Coins(), 1000);
     }
+}
+
+// The screen is hidden while a sequence runs; a start that still comes in (a stray tap, a script)
+// must not stack a second sequence into the slots the first is filling.
+TEST_F(LoadingManagerTest, AStartWhileASequenceRunsIsRefused) {
+    LoadingManager* manager = MakeManager();
+    TrailerController* set = SpawnTrailer();
+    PlayerData::general.SetCoins(1000);
+    PlayerData::sources["forest"].Resources().SetLogs(10);
+    LocationEvents::current->ClickStartLoading(3);
+    StepSeconds(0.5);
+    LocationEvents::current->ClickStartLoading(2);
+    LocationEvents::current->ClickStartUnloading(2);
+    EXPECT_TRUE(Logged("[LoadingManager/StartLoading]: A loading sequence is already running; 2 ignored"));
+    EXPECT_TRUE(manager->IsRunning());
+    StepSeconds(3.0);
+    EXPECT_EQ(BayLog::events, kLoadingOnly);
+    EXPECT_EQ(set->CargoControllers()[0]->Cargo().size(), 3u);
+    EXPECT_EQ(PlayerData::general.Coins(), 1000 - 3 * 20);
+    // Once it has ended, the next one runs.
+    LocationEvents::current->ClickStartLoading(1);
+    StepSeconds(1.1);
+    EXPECT_EQ(BayLog::Count("LoadingComplete"), 2);
+}
+
+// A listed unit destroyed behind the bed's back (its entry reads null) is dropped without pay and
+// without a wait; the sale goes on with the units that are there.
+TEST_F(LoadingManagerTest, AListedUnitThatIsGoneIsDroppedWithoutPay) {
+    MakeManager();
+    TrailerController* set = SpawnTrailer();
+    CargoController* bed = set->CargoControllers()[0];
+    Fill(bed, ResourceType::Logs, 3);
+    GameObject::Destroy(bed->Cargo()[2].get());
+    Step(1);
+    ASSERT_FALSE(bed->Cargo()[2]);
+    Visit("market", LocationAction::Sell, ResourceType::Logs);
+    PlayerData::general.SetCoins(0);
+    LocationEvents::current->ClickStartUnloading(2);
+    EXPECT_EQ(PlayerData::general.Coins(), 50);
+    EXPECT_EQ(bed->Cargo().size(), 1u);
+    StepSeconds(2.05);
+    EXPECT_EQ(BayLog::events, kUnloadingOnly);
+    EXPECT_EQ(PlayerData::general.Coins(), 100);
+    EXPECT_TRUE(bed->Cargo().empty());
+    EXPECT_EQ(PlayerData::cargo.GetItems(1), "");
 }
 
 TEST_F(LoadingManagerTest, TheActiveTrailerIsTheLastSpawnedSetAndNullOnceItIsDestroyed) {

@@ -118,5 +118,7 @@ protected:
             n += rb->gameObject()->CompareTag(CargoObject::kTag) && !rb->gameObject()->destroyPending();
         return n;
     }
-    static float Distance(const Transform& a, const Transform& b) { return glm::length(a.position() - b.position()); }
+    static float Distance(const Transform& a, const Transform& b) {
+        return glm::length(a.position() - b.position());
+    }
 };

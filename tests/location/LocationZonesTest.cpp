@@ -45,8 +45,15 @@ protected:
     }
 };
 
+class StayCount : public Component {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider*) override { ++stays; }
+};
+
 // The belt sets each cargo unit's whole velocity every physics step while the unit lies in its
-// volume. A frictionless belt top shows the belt speed itself.
+// volume. The volume is exactly the belt's solid top, so a unit resting on the belt only just
+// reaches into it; a frictionless top shows the belt speed itself.
 TEST_F(LocationZonesTest, TheConveyorCarriesDynamicCargoAlongOrAgainstItsForwardAxisAtItsSpeed) {
     GameObject* top = GameObject::Create("BeltTop");
     top->transform().SetPosition({0.0f, 0.25f, 0.0f});
@@ -54,7 +61,8 @@ TEST_F(LocationZonesTest, TheConveyorCarriesDynamicCargoAlongOrAgainstItsForward
     surface->SetSize({40.0f, 0.5f, 40.0f});
     surface->SetFriction(0.0f);
     // Yawed 90 degrees: the belt's forward axis is world +x.
-    auto* belt = Zone<ConveyorController>("Conveyor", {0.0f, 0.75f, 0.0f}, {30.0f, 1.0f, 30.0f}, 90.0f);
+    auto* belt = Zone<ConveyorController>("Conveyor", {0.0f, 0.25f, 0.0f}, {40.0f, 0.5f, 40.0f}, 90.0f);
+    auto* stays = belt->gameObject()->AddComponent<StayCount>();
     ASSERT_LT(glm::length(belt->transform()->forward() - Vector3(1.0f, 0.0f, 0.0f)), 1e-5f);
 
     struct Case {
@@ -74,13 +82,17 @@ TEST_F(LocationZonesTest, TheConveyorCarriesDynamicCargoAlongOrAgainstItsForward
         SCOPED_TRACE(c.name);
         belt->_direction = 1;
         if (c.reverse) belt->EnableReverse();
-        GameObject* unit = Unit(ResourceType::Coal, {0.0f, 0.55f, 0.0f});
+        // A hook's unit hangs where it is put, here half into the belt.
+        GameObject* unit = Unit(ResourceType::Logs, {0.0f, c.kinematic ? 0.5f : 0.8f, 0.0f});
         if (!c.cargoTag) unit->SetTag("Untagged");
         Rigidbody* body = unit->GetComponent<Rigidbody>();
         if (c.kinematic) body->SetIsKinematic(true);
         StepSeconds(0.3);
         const Vector3 from = unit->transform().position();
+        stays->stays = 0;
         StepSeconds(1.0);
+        // Reported every physics step (50 a second), resting on the belt or not.
+        EXPECT_GE(stays->stays, 49);
         const Vector3 moved = unit->transform().position() - from;
         EXPECT_NEAR(moved.x, c.expectedDx, 0.05f);
         EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
@@ -103,22 +115,23 @@ TEST_F(LocationZonesTest, TheImportZoneCreditsTheUnitsOwnTypeByThePendingActionA
         LocationAction action;
         ResourceType pending;
         ResourceType unit;
-        int coins, skips;            // changes
+        int coins, skips;  // changes
         int sawmillLogs, sawmillPlanks;
         int forestLogs;
     };
     const Case cases[] = {
         {"import Planks while Logs are pending", "sawmill", LocationAction::Import, ResourceType::Logs,
          ResourceType::Planks, 0, 0, 0, 1, 0},
-        {"import Logs", "sawmill", LocationAction::Import, ResourceType::Logs, ResourceType::Logs, 0, 0, 1, 0, 0},
+        {"import Logs", "sawmill", LocationAction::Import, ResourceType::Logs, ResourceType::Logs, 0, 0, 1, 0,
+         0},
         {"sell Logs (coins doubled)", "market", LocationAction::Sell, ResourceType::Logs, ResourceType::Logs,
          2 * 25, 0, 0, 0, 0},
-        {"sell Coal priced in Skips", "market", LocationAction::Sell, ResourceType::Logs, ResourceType::Coal, 0, 7,
-         0, 0, 0},
-        {"dropped during a purchase", "forest", LocationAction::Purchase, ResourceType::Logs, ResourceType::Logs, 0,
-         0, 0, 0, 0},
-        {"dropped during an export", "sawmill", LocationAction::Export, ResourceType::Planks, ResourceType::Planks, 0,
-         0, 0, 0, 0},
+        {"sell Coal priced in Skips", "market", LocationAction::Sell, ResourceType::Logs, ResourceType::Coal,
+         0, 7, 0, 0, 0},
+        {"dropped during a purchase", "forest", LocationAction::Purchase, ResourceType::Logs,
+         ResourceType::Logs, 0, 0, 0, 0, 0},
+        {"dropped during an export", "sawmill", LocationAction::Export, ResourceType::Planks,
+         ResourceType::Planks, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +173,8 @@ TEST_F(LocationZonesTest, TheImportZoneCreditsTheUnitsOwnTypeByThePendingActionA
 
 TEST_F(LocationZonesTest, TheLoadingAreaRaisesEnterForTheFirstVehiclePartAndExitWhenTheLastHasLeft) {
     GameObject* truck = Resources::Instantiate("App/Prefabs/Vehicles/mimas", {0.0f, 0.0f, 80.0f});
-    GameObject* trailer = Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", {0.0f, 0.0f, 60.0f});
+    GameObject* trailer =
+        Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", {0.0f, 0.0f, 60.0f});
     ASSERT_TRUE(truck && trailer);
     ASSERT_EQ(truck->tag(), "Vehicle");
     Collider* truckPart = truck->GetComponentInChildren<Collider>();
@@ -190,8 +204,10 @@ TEST_F(LocationZonesTest, TheLoadingAreaRaisesEnterForTheFirstVehiclePartAndExit
     for (const Step_& s : steps) {
         SCOPED_TRACE(s.what);
         BayLog::events.clear();
-        if (s.enter) area->OnTriggerEnter(s.part);
-        else area->OnTriggerExit(s.part);
+        if (s.enter)
+            area->OnTriggerEnter(s.part);
+        else
+            area->OnTriggerExit(s.part);
         EXPECT_EQ(BayLog::events, s.raised);
     }
 }
@@ -200,13 +216,15 @@ TEST_F(LocationZonesTest, TheLoadingAreaRaisesEnterForTheFirstVehiclePartAndExit
 TEST_F(LocationZonesTest, ATruckAndTrailerStandingInTheAreaRaiseEnterOnceAndExitOnceOnLeaving) {
     Zone<LoadingPickupController>("LoadingArea", {0.0f, 2.0f, 0.0f}, {8.0f, 4.0f, 30.0f});
     GameObject* truck = Resources::Instantiate("App/Prefabs/Vehicles/mimas", {0.0f, 0.0f, 5.0f});
-    GameObject* trailer = Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", {0.0f, 0.0f, -3.0f});
+    GameObject* trailer =
+        Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", {0.0f, 0.0f, -3.0f});
     StepSeconds(0.5);
     EXPECT_EQ(BayLog::events, std::vector<std::string>{"LoadingAreaEnter"});
     truck->GetComponent<Rigidbody>()->SetPosition({0.0f, 0.2f, 60.0f});
     StepSeconds(0.3);
     EXPECT_EQ(BayLog::events.size(), 1u);
-    trailer->GetComponent<TrailerController>()->Trailers().at(0)->rigidbody()->SetPosition({0.0f, 0.2f, -60.0f});
+    trailer->GetComponent<TrailerController>()->Trailers().at(0)->rigidbody()->SetPosition(
+        {0.0f, 0.2f, -60.0f});
     StepSeconds(0.3);
     EXPECT_EQ(BayLog::events, (std::vector<std::string>{"LoadingAreaEnter", "LoadingAreaExit"}));
 }

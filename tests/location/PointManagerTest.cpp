@@ -43,7 +43,8 @@ protected:
         PlayerData::general.SetSelectedTrailer("trailer_timber_hitch_single");
     }
 
-    static GameObject* Child(GameObject* parent, const std::string& name, const Vector3& local, float yaw = 0.0f) {
+    static GameObject* Child(GameObject* parent, const std::string& name, const Vector3& local,
+                             float yaw = 0.0f) {
         GameObject* o = GameObject::Create(name, parent);
         o->transform().SetLocalPosition(local);
         o->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
@@ -61,8 +62,10 @@ protected:
         GameObject* exit = Child(v.root, "ExitPoint", {0.0f, 1.0f, -40.0f});
         v.exitPoint = exit->AddComponent<PointController>();
         v.exitPoint->name = name + "_exit";
-        v.exitPoint->vehicleSpawnPoint = &Child(v.root, "VehicleSpawn", {0.0f, 0.0f, -20.0f}, 180.0f)->transform();
-        v.exitPoint->trailerSpawnPoint = &Child(v.root, "TrailerSpawn", {0.0f, 0.0f, -11.0f}, 180.0f)->transform();
+        v.exitPoint->vehicleSpawnPoint =
+            &Child(v.root, "VehicleSpawn", {0.0f, 0.0f, -20.0f}, 180.0f)->transform();
+        v.exitPoint->trailerSpawnPoint =
+            &Child(v.root, "TrailerSpawn", {0.0f, 0.0f, -11.0f}, 180.0f)->transform();
         return v;
     }
     PointManager* MakeBay(std::vector<PointLocation> variants, bool withCrane = true) {
@@ -71,12 +74,13 @@ protected:
         if (withCrane) manager->_crane = &GameObject::Create("Crane")->transform();
         return manager;
     }
-    static std::vector<PointLocation> ThreeVariants() {
-        return {Variant("forest", {0.0f, 0.0f, 0.0f}), Variant("sawmill", {200.0f, 0.0f, 0.0f}),
-                Variant("forest", {400.0f, 0.0f, 0.0f})};
+    static std::vector<PointLocation> FourVariants() {
+        return {Variant("sawmill", {0.0f, 0.0f, 0.0f}), Variant("forest", {200.0f, 0.0f, 0.0f}),
+                Variant("ore_mine", {400.0f, 0.0f, 0.0f}), Variant("forest", {600.0f, 0.0f, 0.0f})};
     }
     static float Apart(const Transform& a, const Transform& b) {
-        return glm::length(a.position() - b.position()) + (1.0f - std::abs(glm::dot(a.rotation(), b.rotation())));
+        return glm::length(a.position() - b.position()) +
+               (1.0f - std::abs(glm::dot(a.rotation(), b.rotation())));
     }
     bool LoggedPart(const std::string& part) const {
         for (const std::string& line : logLines())
@@ -90,15 +94,15 @@ TEST_F(PointManagerTest, TheLastVariantOfThePositionIsSetUpAndTheTruckAndTrailer
         const char* location;
         int index;
     };
-    for (const Case c : {Case{"forest", 2}, Case{"sawmill", 1}, Case{"market", 0}}) {
+    for (const Case c : {Case{"forest", 3}, Case{"ore_mine", 2}, Case{"sawmill", 0}, Case{"market", 0}}) {
         SCOPED_TRACE(c.location);
         Visit(c.location, LocationAction::Purchase, ResourceType::Logs);
         BayLog::spawns.clear();
-        PointManager* bay = MakeBay(ThreeVariants());
+        PointManager* bay = MakeBay(FourVariants());
         Step(1);
         EXPECT_EQ(bay->Index(), c.index);
         ASSERT_EQ(bay->ActiveLocation(), &bay->_locations[c.index]);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(bay->_locations[i].root->activeSelf(), i == c.index) << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(bay->_locations[i].root->activeSelf(), i == c.index) << i;
         const PointLocation& active = bay->_locations[c.index];
         EXPECT_LT(Apart(*bay->_crane, *active.craneSpawnPoint), 1e-4f);
         EXPECT_EQ(BayLog::spawns, (std::vector<std::string>{"VehicleSpawned", "TrailerSpawned"}));
@@ -129,10 +133,10 @@ TEST_F(PointManagerTest, TheConveyorRunsBackwardsForAnImportOrASaleOnly) {
         SCOPED_TRACE(EnumName(c.action));
         Visit("sawmill", c.action, ResourceType::Logs);
         PlayerData::general.SetSelectedTrailer("none");
-        PointManager* bay = MakeBay(ThreeVariants());
+        PointManager* bay = MakeBay(FourVariants());
         Step(1);
-        EXPECT_EQ(bay->_locations[1].conveyor->Direction(), c.direction);
-        EXPECT_EQ(bay->_locations[0].conveyor->Direction(), 1);
+        EXPECT_EQ(bay->_locations[0].conveyor->Direction(), c.direction);
+        EXPECT_EQ(bay->_locations[1].conveyor->Direction(), 1);
         for (auto& v : bay->_locations) GameObject::Destroy(v.root);
         GameObject::Destroy(Spawned::truck.get());
         GameObject::Destroy(bay->gameObject());
@@ -143,16 +147,18 @@ TEST_F(PointManagerTest, TheConveyorRunsBackwardsForAnImportOrASaleOnly) {
 TEST_F(PointManagerTest, WithoutATrailerOnlyTheTruckIsSpawnedAndTheBayHasNoActiveTrailer) {
     PlayerData::general.SetSelectedTrailer("none");
     MakeManager();
-    MakeBay(ThreeVariants());
+    MakeBay(FourVariants());
     Step(1);
     EXPECT_EQ(BayLog::spawns, std::vector<std::string>{"VehicleSpawned"});
     EXPECT_FALSE(Spawned::trailer);
+    // "none" is no template to look for.
+    EXPECT_FALSE(LoggedPart("no template at"));
     EXPECT_EQ(LoadingManager::ActiveTrailer(), nullptr);
 }
 
 TEST_F(PointManagerTest, TheSpawnedTrailerBecomesTheActiveTrailerOfTheBay) {
     MakeManager();
-    MakeBay(ThreeVariants());
+    MakeBay(FourVariants());
     Step(1);
     ASSERT_TRUE(Spawned::trailer);
     EXPECT_EQ(LoadingManager::ActiveTrailer(), Spawned::trailer->GetComponent<TrailerController>());
@@ -160,7 +166,7 @@ TEST_F(PointManagerTest, TheSpawnedTrailerBecomesTheActiveTrailerOfTheBay) {
 
 TEST_F(PointManagerTest, ACraneModePurchaseTakesOneUnitOfStockPerPressAndPutsItAtTheConveyorHead) {
     Visit("forest", LocationAction::Purchase, ResourceType::Logs);
-    PointManager* bay = MakeBay(ThreeVariants());
+    PointManager* bay = MakeBay(FourVariants());
     Step(1);
     PlayerData::general.SetCoins(500);
     ResourcesData& stock = PlayerData::sources["forest"].Resources();
@@ -204,10 +210,18 @@ TEST_F(PointManagerTest, ACraneModeExportConsumesOneCraftsInputsPerPressWhileThe
     };
     const Case cases[] = {
         {"sawmill", ResourceType::Planks, {{ResourceType::Logs, 3}}, {{ResourceType::Logs, 1}}, 3, 1},
-        {"ironworks", ResourceType::Iron, {{ResourceType::Ore, 5}, {ResourceType::Coal, 2}},
-         {{ResourceType::Ore, 3}, {ResourceType::Coal, 1}}, 1, 1},
-        {"ironworks", ResourceType::Iron, {{ResourceType::Ore, 5}, {ResourceType::Coal, 2}},
-         {{ResourceType::Ore, 3}, {ResourceType::Coal, 1}}, 4, 2},
+        {"ironworks",
+         ResourceType::Iron,
+         {{ResourceType::Ore, 5}, {ResourceType::Coal, 2}},
+         {{ResourceType::Ore, 3}, {ResourceType::Coal, 1}},
+         1,
+         1},
+        {"ironworks",
+         ResourceType::Iron,
+         {{ResourceType::Ore, 5}, {ResourceType::Coal, 2}},
+         {{ResourceType::Ore, 3}, {ResourceType::Coal, 1}},
+         4,
+         2},
         {"sawmill", ResourceType::Planks, {{ResourceType::Logs, 1}}, {{ResourceType::Logs, 1}}, 2, 0},
     };
     PlayerData::general.SetSelectedTrailer("none");
@@ -240,7 +254,7 @@ TEST_F(PointManagerTest, ACraneModeExportConsumesOneCraftsInputsPerPressWhileThe
 TEST_F(PointManagerTest, ReachingTheExitLoadsTheMapWhateverTheExitIsCalled) {
     SceneManager::Register("Map", [](Scene&) {});
     SceneManager::Register("Loading", [](Scene&) {});
-    PointManager* bay = MakeBay(ThreeVariants());
+    PointManager* bay = MakeBay(FourVariants());
     Step(1);
     ASSERT_TRUE(Spawned::truck);
     // The truck's cab carries the "Player" tag the exit point reacts to.
@@ -274,9 +288,14 @@ TEST_F(PointManagerTest, AFaultyBayIsLoggedAndSurvivedWithoutTakingStockForNothi
         bool truck;
     };
     const Case cases[] = {
-        {"no variants", [] { return std::vector<PointLocation>{}; }, true, "mimas", "forest", LocationAction::Purchase,
-         {"The loading bay has no variants", "the truck starts at the origin", "the trailer starts at the origin",
-          "no cargo spawn point; nothing taken"},
+        {"no variants",
+         [] { return std::vector<PointLocation>{}; },
+         true,
+         "mimas",
+         "forest",
+         LocationAction::Purchase,
+         {"The loading bay has no variants", "the truck starts at the origin",
+          "the trailer starts at the origin", "no cargo spawn point; nothing taken"},
          true},
         {"an empty variant",
          [] {
@@ -284,7 +303,10 @@ TEST_F(PointManagerTest, AFaultyBayIsLoggedAndSurvivedWithoutTakingStockForNothi
              v.name = "forest";
              return std::vector<PointLocation>{v};
          },
-         false, "mimas", "forest", LocationAction::Purchase,
+         false,
+         "mimas",
+         "forest",
+         LocationAction::Purchase,
          {"has no root", "The loading bay has no crane rig", "the truck starts at the origin",
           "no cargo spawn point; nothing taken"},
          true},
@@ -295,14 +317,36 @@ TEST_F(PointManagerTest, AFaultyBayIsLoggedAndSurvivedWithoutTakingStockForNothi
              v.craneSpawnPoint = nullptr;
              return std::vector<PointLocation>{v};
          },
-         true, "mimas", "market", LocationAction::Sell, {"has no conveyor to reverse", "has no crane spawn point"},
+         true,
+         "mimas",
+         "market",
+         LocationAction::Sell,
+         {"has no conveyor to reverse", "has no crane spawn point"},
          true},
-        {"an unknown truck", [] { return std::vector<PointLocation>{Variant("market", {})}; }, true, "nosuch",
-         "market", LocationAction::Sell, {"no template at \"App/Prefabs/Vehicles/nosuch\""}, false},
-        {"a purchase where there is no source", [] { return std::vector<PointLocation>{Variant("market", {})}; },
-         true, "mimas", "market", LocationAction::Purchase, {"There is no source \"market\""}, true},
-        {"an export where there is no factory", [] { return std::vector<PointLocation>{Variant("forest", {})}; },
-         true, "mimas", "forest", LocationAction::Export, {"There is no factory \"forest\""}, true},
+        {"an unknown truck",
+         [] { return std::vector<PointLocation>{Variant("market", {})}; },
+         true,
+         "nosuch",
+         "market",
+         LocationAction::Sell,
+         {"no template at \"App/Prefabs/Vehicles/nosuch\""},
+         false},
+        {"a purchase where there is no source",
+         [] { return std::vector<PointLocation>{Variant("market", {})}; },
+         true,
+         "mimas",
+         "market",
+         LocationAction::Purchase,
+         {"There is no source \"market\""},
+         true},
+        {"an export where there is no factory",
+         [] { return std::vector<PointLocation>{Variant("forest", {})}; },
+         true,
+         "mimas",
+         "forest",
+         LocationAction::Export,
+         {"There is no factory \"forest\""},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
