@@ -139,6 +139,10 @@ protected:
         ads = std::make_shared<ScriptedAdsService>();
         AdsService::SetCurrent(ads);
         FillTheCatalog();
+        // The persistent object first, so a test can set stocks before the bay opens.
+        GameObject* app = MakeApp();
+        app->AddComponent<AdsManager>();
+        GameObject::DontDestroyOnLoad(app);
     }
     void TearDown() override {
         log.Detach();
@@ -174,9 +178,6 @@ protected:
         if (!visit.cargo1.empty()) PlayerData::cargo.SetItems(visit.cargo1, 1);
         if (!visit.cargo2.empty()) PlayerData::cargo.SetItems(visit.cargo2, 2);
 
-        GameObject* app = MakeApp();
-        app->AddComponent<AdsManager>();
-        GameObject::DontDestroyOnLoad(app);
         VehicleTemplates::RegisterAll();
         // The trailer is placed even with "none" selected, so a test can show that the screen
         // does not look at it then.
