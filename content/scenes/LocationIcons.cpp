@@ -90,9 +90,10 @@ float Lock(Vector2 p) {
     return std::min(shackle, Box(p, {0.24f, 0.44f}, {0.76f, 0.88f}));
 }
 
-// Three quarters of a turn with an arrowhead at its end; `clockwise` mirrors it.
+// Three quarters of a turn with an arrowhead at its end, drawn counter-clockwise; `clockwise`
+// mirrors it.
 float Rotate(Vector2 p, bool clockwise) {
-    if (!clockwise) p.x = 1.0f - p.x;
+    if (clockwise) p.x = 1.0f - p.x;
     const Vector2 c(0.5f, 0.54f);
     const Vector2 q = p - c;
     float arc = Ring(p, c, 0.28f, 0.1f);

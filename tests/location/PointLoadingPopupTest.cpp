@@ -148,6 +148,10 @@ TEST_F(LoadingPopupTest, APurchaseStartsOnlyWhenTheCoinsCoverItAndAZeroQuantityS
     EXPECT_EQ(PlayerData::general.Coins(), 100);
     Play("slide slider 3\ntap actionButton");  // 90
     EXPECT_EQ(log.With("ClickStart"), std::vector<std::string>{"ClickStartLoading 3"});
+    // Exactly the price is enough.
+    PlayerData::general.SetCoins(90);
+    Play("tap actionButton");
+    EXPECT_EQ(log.With("ClickStart").size(), 2u);
 }
 
 struct StartCase {
