@@ -80,7 +80,8 @@ Frame MakeFrame(GameObject* canvas, const std::string& name, Vector2 size, const
     Picture(f.panel, "headerStrip", {}, {0, 0.5f * size.y - 60}, {size.x, 120}, kInset);
     f.header = MakeLabel(f.panel, "headerText", title, {0, 0.5f * size.y - 60}, {size.x - 260, 90}, 60);
     if (closeCross)
-        f.close = MakeButton(f.panel, "Close", "X", {0.5f * size.x - 60, 0.5f * size.y - 60}, {96, 96}, kGray);
+        f.close =
+            MakeButton(f.panel, "Close", "X", {0.5f * size.x - 60, 0.5f * size.y - 60}, {96, 96}, kGray);
     return f;
 }
 
@@ -93,8 +94,8 @@ Popup* Finish(const Frame& f) {
 }
 
 // A big choice button: an icon, a title and a line under it.
-Button* ChoiceButton(GameObject* panel, const std::string& name, const std::string& icon, const std::string& title,
-                     const std::string& line, Vector2 centre, Color color) {
+Button* ChoiceButton(GameObject* panel, const std::string& name, const std::string& icon,
+                     const std::string& title, const std::string& line, Vector2 centre, Color color) {
     Button* b = MakeButton(panel, name, "", centre, {540, 400}, color);
     Picture(b->gameObject(), "icon", icon, {0, 70}, {170, 170});
     MakeLabel(b->gameObject(), "title", title, {0, -65}, {500, 70}, 56);
@@ -104,10 +105,10 @@ Button* ChoiceButton(GameObject* panel, const std::string& name, const std::stri
 
 PointSelectionPopup* BuildSelectionPopup(GameObject* canvas, PointUI* ui) {
     Frame f = MakeFrame(canvas, "PointSelectionPopup", {1300, 700}, "HOW DO YOU LOAD?");
-    Button* automatic =
-        ChoiceButton(f.panel, "SelectAutomatic", "storage", "AUTOMATIC", "One unit a second", {-310, -50}, kGreen);
-    Button* manual =
-        ChoiceButton(f.panel, "SelectManual", "icon_crane", "CRANE", "Steer the crane yourself", {310, -50}, kBlue);
+    Button* automatic = ChoiceButton(f.panel, "SelectAutomatic", "storage", "AUTOMATIC", "One unit a second",
+                                     {-310, -50}, kGreen);
+    Button* manual = ChoiceButton(f.panel, "SelectManual", "icon_crane", "CRANE", "Steer the crane yourself",
+                                  {310, -50}, kBlue);
     // Over the crane choice, later in the hierarchy so it takes the taps meant for it.
     Image* lock = UiFactory::Image(f.panel, "tutorialLockPanel", {}, Color::Rgba32(52, 58, 70));
     At(lock, {0.5f, 0.5f}, {310, -50}, {540, 400});
@@ -210,8 +211,8 @@ PointTrailerPopup* BuildTrailerPopup(GameObject* canvas) {
     Picture(f.panel, "truckWell", {}, {0, 80}, {420, 180}, kInset);
     Picture(f.panel, "truckImage", "icon_truck", {0, 80}, {150, 150}, Color::Rgba32(200, 205, 215));
     MakeLabel(f.panel, "trailerText",
-              "Your truck has no trailer hitched.\nPick one in the garage to carry cargo.", {0, -75}, {1000, 120},
-              38);
+              "Your truck has no trailer hitched.\nPick one in the garage to carry cargo.", {0, -75},
+              {1000, 120}, 38);
     f.close = MakeButton(f.panel, "Close", "OK", {0, -220}, {420, 120}, kGreen);
     if (Label* l = Caption(f.close)) l->SetFontSize(52);
     return Finish<PointTrailerPopup>(f);
@@ -231,8 +232,8 @@ GameObject* IconWithCaption(GameObject* parent, const std::string& name, const s
 }
 
 HoldButton* CraneButton(GameObject* parent, PointCraneView* view, void (PointCraneView::*use)(int),
-                        const std::string& name, int axis, const std::string& icon, const std::string& caption,
-                        Vector2 anchor, Vector2 centre, Vector2 size) {
+                        const std::string& name, int axis, const std::string& icon,
+                        const std::string& caption, Vector2 anchor, Vector2 centre, Vector2 size) {
     HoldButton* b = UiFactory::HoldButton(parent, name + ":" + std::to_string(axis));
     b->GetComponent<Image>()->SetColor(kControl);
     At(b, anchor, centre, size);
@@ -284,22 +285,29 @@ PointCraneView* BuildCraneView(GameObject* canvas, GameObject* vehicleControls,
     GameObject* c = controls->gameObject();
     const Vector2 left(0, 0), right(1, 0);
     const Vector2 wide(170, 140);
-    CraneButton(c, view, &PointCraneView::CraneRotate, "CraneRotate", -1, "arrow_left", "TURN", left, {130, 250}, wide);
-    CraneButton(c, view, &PointCraneView::CraneRotate, "CraneRotate", 1, "arrow_right", "TURN", left, {490, 250}, wide);
-    CraneButton(c, view, &PointCraneView::CraneMove, "CraneMove", 1, "arrow_up", "OUT", left, {310, 400}, wide);
-    CraneButton(c, view, &PointCraneView::CraneMove, "CraneMove", -1, "arrow_down", "IN", left, {310, 100}, wide);
+    CraneButton(c, view, &PointCraneView::CraneRotate, "CraneRotate", -1, "arrow_left", "TURN", left,
+                {130, 250}, wide);
+    CraneButton(c, view, &PointCraneView::CraneRotate, "CraneRotate", 1, "arrow_right", "TURN", left,
+                {490, 250}, wide);
+    CraneButton(c, view, &PointCraneView::CraneMove, "CraneMove", 1, "arrow_up", "OUT", left, {310, 400},
+                wide);
+    CraneButton(c, view, &PointCraneView::CraneMove, "CraneMove", -1, "arrow_down", "IN", left, {310, 100},
+                wide);
     GroupCaption(c, "jibCaption", "JIB", left, {310, 250});
     const Vector2 square(180, 170);
-    CraneButton(c, view, &PointCraneView::CraneLift, "CraneLift", 1, "arrow_up", "UP", right, {-130, 350}, square);
-    CraneButton(c, view, &PointCraneView::CraneLift, "CraneLift", -1, "arrow_down", "DOWN", right, {-130, 150}, square);
-    CraneButton(c, view, &PointCraneView::CraneRotateHook, "CraneRotateHook", -1, "icon_rotate_left", "SPIN", right,
-                {-530, 150}, square);
-    CraneButton(c, view, &PointCraneView::CraneRotateHook, "CraneRotateHook", 1, "icon_rotate_right", "SPIN", right,
-                {-330, 150}, square);
+    CraneButton(c, view, &PointCraneView::CraneLift, "CraneLift", 1, "arrow_up", "UP", right, {-130, 350},
+                square);
+    CraneButton(c, view, &PointCraneView::CraneLift, "CraneLift", -1, "arrow_down", "DOWN", right,
+                {-130, 150}, square);
+    CraneButton(c, view, &PointCraneView::CraneRotateHook, "CraneRotateHook", -1, "icon_rotate_left", "SPIN",
+                right, {-530, 150}, square);
+    CraneButton(c, view, &PointCraneView::CraneRotateHook, "CraneRotateHook", 1, "icon_rotate_right", "SPIN",
+                right, {-330, 150}, square);
     Button* hook = UiFactory::Button(c, "CraneCatch");
     hook->GetComponent<Image>()->SetColor(Color::Rgba32(41, 98, 170, 235));
     At(hook, right, {-430, 350}, {380, 170});
-    view->_hookCatchImage = IconWithCaption(hook->gameObject(), "hookCatchImage", "icon_hook_open", "CATCH", 110);
+    view->_hookCatchImage =
+        IconWithCaption(hook->gameObject(), "hookCatchImage", "icon_hook_open", "CATCH", 110);
     view->_hookReleaseImage =
         IconWithCaption(hook->gameObject(), "hookReleaseImage", "icon_hook_closed", "RELEASE", 110);
     view->_hookReleaseImage->SetActive(false);
@@ -383,20 +391,11 @@ PointUI* BuildLocationScreen(const LocationScreenActions& actions, GameObject* g
     // apart from the driving keys; the gamepad reuses the driving buttons, whose controls are
     // hidden while the crane is selected.
     auto* bindings = GameObject::Create("LocationBindings")->AddComponent<ControlBindings>();
-    bindings->keys = {{"J", "CraneRotate:-1"},
-                      {"L", "CraneRotate:1"},
-                      {"I", "CraneMove:1"},
-                      {"K", "CraneMove:-1"},
-                      {"U", "CraneLift:1"},
-                      {"O", "CraneLift:-1"},
-                      {"N", "CraneRotateHook:-1"},
-                      {"M", "CraneRotateHook:1"},
-                      {"Space", "CraneCatch"},
-                      {"V", "ChangeControls"},
-                      {"Return", "loadingButton"},
-                      {"Return", "actionButton"},
-                      {"Left", "slider", -1.0f},
-                      {"Right", "slider", 1.0f}};
+    bindings->keys = {{"J", "CraneRotate:-1"},     {"L", "CraneRotate:1"},      {"I", "CraneMove:1"},
+                      {"K", "CraneMove:-1"},       {"U", "CraneLift:1"},        {"O", "CraneLift:-1"},
+                      {"N", "CraneRotateHook:-1"}, {"M", "CraneRotateHook:1"},  {"Space", "CraneCatch"},
+                      {"V", "ChangeControls"},     {"Return", "loadingButton"}, {"Return", "actionButton"},
+                      {"Left", "slider", -1.0f},   {"Right", "slider", 1.0f}};
     bindings->gamepadButtons = {{"dpleft", "CraneRotate:-1"},
                                 {"dpright", "CraneRotate:1"},
                                 {"dpup", "CraneMove:1"},

@@ -45,7 +45,8 @@ protected:
     PngFile::Image Shoot(const std::string& state) {
         Step(3);
         TempDir dir;
-        const std::string name = "bay_" + state + "_" + std::to_string(GetParam()) + "x" + std::to_string(kHeight) + ".png";
+        const std::string name =
+            "bay_" + state + "_" + std::to_string(GetParam()) + "x" + std::to_string(kHeight) + ".png";
         const std::string path = dir.file(name);
         EXPECT_TRUE(backend_->SaveScreenshot(path));
         if (const char* keep = std::getenv("HAULROAD_KEEP_SHOTS"))

@@ -15,6 +15,8 @@
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/LocationScreen.h"
 #include "content/templates/Templates.h"
+#include "core/events/AdsEvents.h"
+#include "core/events/GameEvents.h"
 #include "core/events/InputEvents.h"
 #include "core/events/LocationEvents.h"
 #include "economy/CatalogReader.h"
@@ -28,8 +30,6 @@
 #include "platform/script/InputScriptRunner.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/ScriptedAdsService.h"
-#include "core/events/AdsEvents.h"
-#include "core/events/GameEvents.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
@@ -53,7 +53,9 @@ struct BayEventLog {
     void Slider(const int& v) { seen.push_back("LoadingSliderValueChanged " + std::to_string(v)); }
     void StartLoading(const int& v) { seen.push_back("ClickStartLoading " + std::to_string(v)); }
     void StartUnloading(const int& v) { seen.push_back("ClickStartUnloading " + std::to_string(v)); }
-    void CraneSelected(const bool& v) { seen.push_back(std::string("CraneSelected ") + (v ? "true" : "false")); }
+    void CraneSelected(const bool& v) {
+        seen.push_back(std::string("CraneSelected ") + (v ? "true" : "false"));
+    }
     void Rotate(const int& v) { seen.push_back("CraneRotate " + std::to_string(v)); }
     void Move(const int& v) { seen.push_back("CraneMove " + std::to_string(v)); }
     void Lift(const int& v) { seen.push_back("CraneLift " + std::to_string(v)); }
@@ -111,7 +113,8 @@ inline std::string LogsAboard(int count) {
     std::string s;
     const float xs[] = {-0.78f, -0.26f, 0.26f, 0.78f};
     for (int i = 0; i < count && i < 8; ++i)
-        s += CargoFormat::WriteRecord(Cargo("Logs", {xs[i % 4], i < 4 ? 1.665f : 2.17f, -0.1f}, math::Identity())) +
+        s += CargoFormat::WriteRecord(
+                 Cargo("Logs", {xs[i % 4], i < 4 ? 1.665f : 2.17f, -0.1f}, math::Identity())) +
              ";";
     return s;
 }
@@ -119,7 +122,8 @@ inline std::string PlanksAboard(int count) {
     std::string s;
     const Vector2 slots[] = {{-0.52f, 1.3f}, {0.52f, 1.3f}, {-0.52f, -1.3f}, {0.52f, -1.3f}};
     for (int i = 0; i < count && i < 4; ++i)
-        s += CargoFormat::WriteRecord(Cargo("Planks", {slots[i].x, 2.475f, slots[i].y}, math::Identity())) + ";";
+        s += CargoFormat::WriteRecord(Cargo("Planks", {slots[i].x, 2.475f, slots[i].y}, math::Identity())) +
+             ";";
     return s;
 }
 
@@ -181,7 +185,8 @@ protected:
         VehicleTemplates::RegisterAll();
         // The trailer is placed even with "none" selected, so a test can show that the screen
         // does not look at it then.
-        const std::string trailerKey = visit.trailer == "none" ? "trailer_timber_hitch_single" : visit.trailer;
+        const std::string trailerKey =
+            visit.trailer == "none" ? "trailer_timber_hitch_single" : visit.trailer;
         SceneManager::Register("LocationScreenTest", [this, trailerKey](Scene&) {
             GameObject* ground = GameObject::Create("Ground");
             ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
@@ -193,7 +198,8 @@ protected:
             actions.purchaseResource = [this] { ++purchases; };
             actions.exportResource = [this] { ++exports; };
             ui = BuildLocationScreen(actions, gameplayCanvas);
-            GameObject* set = Resources::Instantiate("App/Prefabs/Trailers/" + trailerKey, {0.0f, 0.0f, 0.0f});
+            GameObject* set =
+                Resources::Instantiate("App/Prefabs/Trailers/" + trailerKey, {0.0f, 0.0f, 0.0f});
             trailer = set ? set->GetComponent<TrailerController>() : nullptr;
         });
         SceneManager::LoadScene("LocationScreenTest");

@@ -45,16 +45,18 @@ protected:
         Step(2);
         const std::vector<UiControl*> reachable = Reachable();
         std::set<std::string> names;
-        const UiRect screen(0, 0, static_cast<float>(UiScreen::width()), static_cast<float>(UiScreen::height()));
+        const UiRect screen(0, 0, static_cast<float>(UiScreen::width()),
+                            static_cast<float>(UiScreen::height()));
         for (UiControl* c : reachable) {
             names.insert(c->gameObject()->name());
             const UiRect r = c->GetComponent<RectTransform>()->screenRect();
             const bool inside = r.x >= -0.5f && r.y >= -0.5f && r.max().x <= screen.width + 0.5f &&
                                 r.max().y <= screen.height + 0.5f;
-            EXPECT_TRUE(inside) << c->gameObject()->path() << " leaves the screen: " << r.x << "," << r.y << " "
-                                << r.width << "x" << r.height;
+            EXPECT_TRUE(inside) << c->gameObject()->path() << " leaves the screen: " << r.x << "," << r.y
+                                << " " << r.width << "x" << r.height;
         }
-        for (const std::string& name : expected) EXPECT_TRUE(names.count(name)) << name << " cannot be reached";
+        for (const std::string& name : expected)
+            EXPECT_TRUE(names.count(name)) << name << " cannot be reached";
         for (size_t i = 0; i < reachable.size(); ++i)
             for (size_t j = i + 1; j < reachable.size(); ++j) {
                 GameObject* a = reachable[i]->gameObject();
@@ -77,15 +79,15 @@ TEST_P(LocationScreenLayout, EveryScreenKeepsItsControlsApartAndOnTheScreen) {
     visit.units = 3;
     Open(visit);
     LocationEvents::current->LoadingAreaEnter();
-    const std::vector<std::string> driving = {"loadingButton", "UseGas", "UseBrakes", "UseSteering:-1",
+    const std::vector<std::string> driving = {"loadingButton", "UseGas",      "UseBrakes",   "UseSteering:-1",
                                               "UseSteering:1", "shiftSlider", "ChangeCamera"};
     Check("driving", driving);
     Play("tap loadingButton");
     Check("selection", {"SelectAutomatic", "SelectManual", "Close"});
     Play("tap SelectManual");
-    Check("crane", {"CraneRotate:-1", "CraneRotate:1", "CraneMove:-1", "CraneMove:1", "CraneLift:-1", "CraneLift:1",
-                    "CraneRotateHook:-1", "CraneRotateHook:1", "CraneCatch", "ChangeControls", "purchaseButton",
-                    "loadingButton"});
+    Check("crane", {"CraneRotate:-1", "CraneRotate:1", "CraneMove:-1", "CraneMove:1", "CraneLift:-1",
+                    "CraneLift:1", "CraneRotateHook:-1", "CraneRotateHook:1", "CraneCatch", "ChangeControls",
+                    "purchaseButton", "loadingButton"});
     Play("tap purchaseButton");
     Check("countdown", {"countdownButton", "CraneCatch", "loadingButton"});
     Play("tap ChangeControls");

@@ -82,11 +82,14 @@ TEST_F(CraneViewTest, EachHoldButtonRaisesItsAxisWhileHeldAndZeroOnRelease) {
         std::string control, key, event;
         int axis;
     };
-    const std::vector<Hold> holds = {
-        {"CraneRotate:-1", "J", "CraneRotate", -1},      {"CraneRotate:1", "L", "CraneRotate", 1},
-        {"CraneMove:1", "I", "CraneMove", 1},            {"CraneMove:-1", "K", "CraneMove", -1},
-        {"CraneLift:1", "U", "CraneLift", 1},            {"CraneLift:-1", "O", "CraneLift", -1},
-        {"CraneRotateHook:-1", "N", "CraneRotateHook", -1}, {"CraneRotateHook:1", "M", "CraneRotateHook", 1}};
+    const std::vector<Hold> holds = {{"CraneRotate:-1", "J", "CraneRotate", -1},
+                                     {"CraneRotate:1", "L", "CraneRotate", 1},
+                                     {"CraneMove:1", "I", "CraneMove", 1},
+                                     {"CraneMove:-1", "K", "CraneMove", -1},
+                                     {"CraneLift:1", "U", "CraneLift", 1},
+                                     {"CraneLift:-1", "O", "CraneLift", -1},
+                                     {"CraneRotateHook:-1", "N", "CraneRotateHook", -1},
+                                     {"CraneRotateHook:1", "M", "CraneRotateHook", 1}};
     for (const Hold& h : holds) {
         SCOPED_TRACE(h.control);
         const std::vector<std::string> expected = {h.event + " " + std::to_string(h.axis), h.event + " 0"};
@@ -138,7 +141,8 @@ TEST_F(CraneViewTest, APurchaseButtonTapSpawnsRefreshesTheStockAndWaitsFiveSecon
         EXPECT_EQ(purchases, 1);
         StepSeconds(1.0);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Wait 5 sec", "Wait 4 sec", "Wait 3 sec", "Wait 2 sec", "Wait 1 sec"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Wait 5 sec", "Wait 4 sec", "Wait 3 sec", "Wait 2 sec",
+                                               "Wait 1 sec"}));
     Step();
     EXPECT_FALSE(Shown("countdownButton"));
     Play("tap purchaseButton");
@@ -166,7 +170,8 @@ TEST_F(CraneViewTest, AnExportShowsTheCraftableAmountAndTheOtherActionsNoSpawnBu
 TEST_F(CraneViewTest, AnImportOrASaleHasNoSpawnButton) {
     for (LocationAction action : {LocationAction::Import, LocationAction::Sell}) {
         SCOPED_TRACE(EnumName(action));
-        OpenCrane(Pending(action, ResourceType::Logs, action == LocationAction::Import ? "sawmill" : "market"));
+        OpenCrane(
+            Pending(action, ResourceType::Logs, action == LocationAction::Import ? "sawmill" : "market"));
         EXPECT_FALSE(Shown("purchaseButton"));
         EXPECT_FALSE(Shown("exportButton"));
         log.Detach();

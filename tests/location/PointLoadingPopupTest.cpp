@@ -64,11 +64,13 @@ TEST_P(LoadingPopupTexts, FollowThePendingActionAndTheSliderValue) {
     ASSERT_EQ(slider()->value(), c.n);
     const std::vector<std::string> names = {"headerText",  "resourceText", "requireText", "availableText",
                                             "trailerText", "actionText",   "adsText"};
-    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Text("PointLoadingPopup/" + names[i]), c.texts[i]) << names[i];
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(Text("PointLoadingPopup/" + names[i]), c.texts[i]) << names[i];
     // The icons of the pending resource and the selected trailer.
     EXPECT_EQ(UiFind::Control("PointLoadingPopup/resourceImage")->GetComponent<Image>()->sprite(),
               "resource_" + EnumLowerName(c.visit.resource));
-    EXPECT_EQ(UiFind::Control("PointLoadingPopup/trailerImage")->GetComponent<Image>()->sprite(), c.visit.trailer);
+    EXPECT_EQ(UiFind::Control("PointLoadingPopup/trailerImage")->GetComponent<Image>()->sprite(),
+              c.visit.trailer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  3,
                  6,  // min(12 in stock, 8 slots - 2 aboard)
                  {"Purchase", "Logs", "Require: 30 <sprite=0>", "Available: <sprite=0> 12",
-                  "2 <sprite=0> / 8 <sprite=0>\n+ 3 <sprite=0>", "Puchase / <sprite=0> 90", "<sprite=0> Free loading"}},
+                  "2 <sprite=0> / 8 <sprite=0>\n+ 3 <sprite=0>", "Puchase / <sprite=0> 90",
+                  "<sprite=0> Free loading"}},
         TextCase{"PurchaseLimitedByStock",
                  Visit(LocationAction::Purchase, ResourceType::Logs, "forest", "", 0),
                  0,
@@ -142,7 +145,7 @@ TEST_F(LoadingPopupTest, APurchaseStartsOnlyWhenTheCoinsCoverItAndAZeroQuantityS
     PlayerData::sources["forest"].Resources().SetLogs(12);
     OpenPopup({});
     PlayerData::general.SetCoins(100);
-    Play("tap actionButton");  // the slider at 0
+    Play("tap actionButton");                  // the slider at 0
     Play("slide slider 4\ntap actionButton");  // 120 > 100
     EXPECT_TRUE(log.With("ClickStart").empty());
     EXPECT_EQ(PlayerData::general.Coins(), 100);
@@ -239,8 +242,8 @@ TEST_F(LoadingPopupTest, AProductionTickRedrawsTheStockAndANewMaximumClampsTheSl
 TEST_F(LoadingPopupTest, MoreUnitsAboardThanSlotsNeverGiveANegativeQuantity) {
     // A ninth log on top of a full bed (the crane can stack one there): 9 aboard, 8 slots.
     BayVisit visit;
-    visit.cargo1 = LogsAboard(8) +
-                   CargoFormat::WriteRecord(Cargo("Logs", {0.0f, 2.7f, -0.1f}, math::Identity())) + ";";
+    visit.cargo1 =
+        LogsAboard(8) + CargoFormat::WriteRecord(Cargo("Logs", {0.0f, 2.7f, -0.1f}, math::Identity())) + ";";
     visit.units = 9;
     PlayerData::sources["forest"].Resources().SetLogs(12);
     PlayerData::general.SetCoins(1000);

@@ -60,19 +60,18 @@ TEST_P(LoadingButtonDecision, OpensTheFirstMatchingPopup) {
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{d.popup});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoadingButtonDecision,
-    ::testing::Values(
-        // With no trailer selected the saved cargo of a trailer set is never looked at.
-        Decision{"NoTrailerEvenWithOtherCargoSaved", "none", TutorialLogs(), 5, ResourceType::Planks,
-                 "PointTrailerPopup"},
-        Decision{"OtherCargoAboard", "trailer_timber_hitch_single", TutorialLogs(), 5, ResourceType::Planks,
-                 "PointWarningPopup"},
-        Decision{"EmptyTrailersPassForAnyResource", "trailer_timber_hitch_single", "", 0, ResourceType::Planks,
-                 "PointSelectionPopup"},
-        Decision{"TheSameCargoAboard", "trailer_timber_hitch_single", TutorialLogs(), 5, ResourceType::Logs,
-                 "PointSelectionPopup"}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoadingButtonDecision,
+                         ::testing::Values(
+                             // With no trailer selected the saved cargo of a trailer set is never looked at.
+                             Decision{"NoTrailerEvenWithOtherCargoSaved", "none", TutorialLogs(), 5,
+                                      ResourceType::Planks, "PointTrailerPopup"},
+                             Decision{"OtherCargoAboard", "trailer_timber_hitch_single", TutorialLogs(), 5,
+                                      ResourceType::Planks, "PointWarningPopup"},
+                             Decision{"EmptyTrailersPassForAnyResource", "trailer_timber_hitch_single", "", 0,
+                                      ResourceType::Planks, "PointSelectionPopup"},
+                             Decision{"TheSameCargoAboard", "trailer_timber_hitch_single", TutorialLogs(), 5,
+                                      ResourceType::Logs, "PointSelectionPopup"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(LocationScreenTest, OnceAutomaticLoadingWasChosenTheButtonOpensTheLoadingPopupDirectly) {
     Open({});
@@ -80,7 +79,8 @@ TEST_F(LocationScreenTest, OnceAutomaticLoadingWasChosenTheButtonOpensTheLoading
     EXPECT_EQ(log.With("SelectionPopup"), std::vector<std::string>{"SelectionPopupOpen"});
     Play("tap SelectAutomatic");
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PointLoadingPopup"});
-    EXPECT_EQ(log.With("SelectionPopup"), (std::vector<std::string>{"SelectionPopupOpen", "SelectionPopupClose"}));
+    EXPECT_EQ(log.With("SelectionPopup"),
+              (std::vector<std::string>{"SelectionPopupOpen", "SelectionPopupClose"}));
     EXPECT_TRUE(ui->automaticLoadingEnabled());
     Play("tap PointLoadingPopup/Close");
     EXPECT_TRUE(OpenPopups().empty());
