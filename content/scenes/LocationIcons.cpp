@@ -36,7 +36,9 @@ float Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
         return glm::dot(q, q);
     };
     const float d = std::sqrt(std::min({edge(a, b), edge(b, c), edge(c, a)}));
-    auto side = [&](Vector2 e0, Vector2 e1) { return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x); };
+    auto side = [&](Vector2 e0, Vector2 e1) {
+        return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x);
+    };
     const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
     const bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
     return inside ? -d : d;
@@ -90,9 +92,10 @@ float Lock(Vector2 p) {
     return std::min(shackle, Box(p, {0.24f, 0.44f}, {0.76f, 0.88f}));
 }
 
-// Three quarters of a turn with an arrowhead at its end; `clockwise` mirrors it.
+// Three quarters of a turn with an arrowhead at its end, drawn counter-clockwise; `clockwise`
+// mirrors it.
 float Rotate(Vector2 p, bool clockwise) {
-    if (!clockwise) p.x = 1.0f - p.x;
+    if (clockwise) p.x = 1.0f - p.x;
     const Vector2 c(0.5f, 0.54f);
     const Vector2 q = p - c;
     float arc = Ring(p, c, 0.28f, 0.1f);

@@ -77,11 +77,11 @@ Frame MakeFrame(GameObject* canvas, const std::string& name, Vector2 size, const
     At(panel, {0.5f, 0.5f}, {0, 0}, size);
     f.panel = panel->gameObject();
     // A strip behind the title, so the header reads as one.
-    Image* strip = Picture(f.panel, "headerStrip", {}, {0, 0.5f * size.y - 60}, {size.x, 120}, kInset);
-    (void)strip;
+    Picture(f.panel, "headerStrip", {}, {0, 0.5f * size.y - 60}, {size.x, 120}, kInset);
     f.header = MakeLabel(f.panel, "headerText", title, {0, 0.5f * size.y - 60}, {size.x - 260, 90}, 60);
     if (closeCross)
-        f.close = MakeButton(f.panel, "Close", "X", {0.5f * size.x - 60, 0.5f * size.y - 60}, {96, 96}, kGray);
+        f.close =
+            MakeButton(f.panel, "Close", "X", {0.5f * size.x - 60, 0.5f * size.y - 60}, {96, 96}, kGray);
     return f;
 }
 
@@ -94,8 +94,8 @@ Popup* Finish(const Frame& f) {
 }
 
 // A big choice button: an icon, a title and a line under it.
-Button* ChoiceButton(GameObject* panel, const std::string& name, const std::string& icon, const std::string& title,
-                     const std::string& line, Vector2 centre, Color color) {
+Button* ChoiceButton(GameObject* panel, const std::string& name, const std::string& icon,
+                     const std::string& title, const std::string& line, Vector2 centre, Color color) {
     Button* b = MakeButton(panel, name, "", centre, {540, 400}, color);
     Picture(b->gameObject(), "icon", icon, {0, 70}, {170, 170});
     MakeLabel(b->gameObject(), "title", title, {0, -65}, {500, 70}, 56);
@@ -105,15 +105,17 @@ Button* ChoiceButton(GameObject* panel, const std::string& name, const std::stri
 
 PointSelectionPopup* BuildSelectionPopup(GameObject* canvas, PointUI* ui) {
     Frame f = MakeFrame(canvas, "PointSelectionPopup", {1300, 700}, "HOW DO YOU LOAD?");
-    Button* automatic =
-        ChoiceButton(f.panel, "SelectAutomatic", "storage", "AUTOMATIC", "One unit a second", {-310, -50}, kGreen);
-    Button* manual =
-        ChoiceButton(f.panel, "SelectManual", "icon_crane", "CRANE", "Steer the crane yourself", {310, -50}, kBlue);
+    Button* automatic = ChoiceButton(f.panel, "SelectAutomatic", "storage", "AUTOMATIC", "One unit a second",
+                                     {-310, -50}, kGreen);
+    Button* manual = ChoiceButton(f.panel, "SelectManual", "icon_crane", "CRANE", "Steer the crane yourself",
+                                  {310, -50}, kBlue);
     // Over the crane choice, later in the hierarchy so it takes the taps meant for it.
-    Image* lock = UiFactory::Image(f.panel, "tutorialLockPanel", {}, Color::Rgba32(16, 19, 25, 235));
+    Image* lock = UiFactory::Image(f.panel, "tutorialLockPanel", {}, Color::Rgba32(52, 58, 70));
     At(lock, {0.5f, 0.5f}, {310, -50}, {540, 400});
-    Picture(lock->gameObject(), "icon", "icon_lock", {0, 60}, {130, 130}, Color::Rgba32(200, 200, 200));
-    MakeLabel(lock->gameObject(), "lockText", "Finish the tutorial\nto use the crane", {0, -95}, {500, 120}, 38);
+    Picture(lock->gameObject(), "icon", "icon_lock", {0, 70}, {150, 150}, Color::Rgba32(190, 195, 205));
+    Label* locked = MakeLabel(lock->gameObject(), "title", "CRANE", {0, -65}, {500, 70}, 56);
+    locked->SetColor(Color::Rgba32(170, 175, 185));
+    MakeLabel(lock->gameObject(), "lockText", "Finish the tutorial first", {0, -135}, {500, 50}, 34);
     auto* popup = Finish<PointSelectionPopup>(f);
     popup->_tutorialLockPanel = lock->gameObject();
     automatic->onClick.AddListener(ui, [ui] { ui->SelectAutomatic(); });
@@ -131,18 +133,16 @@ Label* InfoLine(GameObject* panel, const std::string& name, Vector2 centre, Vect
 PointLoadingPopup* BuildLoadingPopup(GameObject* canvas) {
     Frame f = MakeFrame(canvas, "PointLoadingPopup", {1400, 840}, "");
     // The resource on the left with its price and stock, the trailer and its fill on the right.
-    Image* well = Picture(f.panel, "resourceWell", {}, {-400, 140}, {500, 300}, kInset);
-    (void)well;
-    Image* resource = Picture(f.panel, "resourceImage", {}, {-520, 195}, {170, 170});
-    Label* name = MakeLabel(f.panel, "resourceText", "", {-290, 230}, {260, 70}, 50);
+    Picture(f.panel, "resourceWell", {}, {-400, 125}, {500, 270}, kInset);
+    Image* resource = Picture(f.panel, "resourceImage", {}, {-530, 175}, {160, 160});
+    Label* name = MakeLabel(f.panel, "resourceText", "", {-290, 210}, {260, 70}, 50);
     name->SetAlignment(Label::Alignment::Left);
-    Label* require = InfoLine(f.panel, "requireText", {-290, 160}, {260, 60}, 36, "coin");
+    Label* require = InfoLine(f.panel, "requireText", {-290, 145}, {260, 60}, 36, "coin");
     require->SetAlignment(Label::Alignment::Left);
-    Label* available = InfoLine(f.panel, "availableText", {-400, 45}, {460, 60}, 38, "storage");
-    Image* trailerWell = Picture(f.panel, "trailerWell", {}, {290, 140}, {620, 300}, kInset);
-    (void)trailerWell;
-    Image* trailer = Picture(f.panel, "trailerImage", {}, {290, 200}, {340, 170});
-    Label* fill = InfoLine(f.panel, "trailerText", {290, 60}, {580, 110}, 38, "storage");
+    Label* available = InfoLine(f.panel, "availableText", {-400, 35}, {460, 60}, 40, "storage");
+    Picture(f.panel, "trailerWell", {}, {290, 125}, {620, 270}, kInset);
+    Image* trailer = Picture(f.panel, "trailerImage", {}, {290, 185}, {300, 150});
+    Label* fill = InfoLine(f.panel, "trailerText", {290, 50}, {580, 110}, 42, "storage");
 
     Slider* slider = UiFactory::Slider(f.panel, "slider", 0.0f, 0.0f, true);
     At(slider, {0.5f, 0.5f}, {-60, -120}, {1020, 56});
@@ -181,14 +181,13 @@ PointLoadingPopup* BuildLoadingPopup(GameObject* canvas) {
 
 PointWarningPopup* BuildWarningPopup(GameObject* canvas) {
     Frame f = MakeFrame(canvas, "PointWarningPopup", {1300, 820}, "OTHER CARGO ABOARD");
-    Image* row = Picture(f.panel, "cargoRow", {}, {0, 150}, {1160, 280}, kInset);
-    (void)row;
-    Image* actual = Picture(f.panel, "resourceActualImage", {}, {-430, 175}, {160, 160});
-    MakeLabel(f.panel, "actualCaption", "ABOARD", {-430, 55}, {300, 50}, 34);
-    Image* trailer = Picture(f.panel, "trailerImage", {}, {0, 175}, {320, 160});
-    MakeLabel(f.panel, "trailerCaption", "YOUR TRAILER", {0, 55}, {340, 50}, 34);
-    Image* selected = Picture(f.panel, "resourceSelectedImage", {}, {430, 175}, {160, 160});
-    MakeLabel(f.panel, "selectedCaption", "NEEDED HERE", {430, 55}, {300, 50}, 34);
+    Picture(f.panel, "cargoRow", {}, {0, 135}, {1160, 250}, kInset);
+    Image* actual = Picture(f.panel, "resourceActualImage", {}, {-430, 165}, {150, 150});
+    MakeLabel(f.panel, "actualCaption", "ABOARD", {-430, 50}, {300, 50}, 34);
+    Image* trailer = Picture(f.panel, "trailerImage", {}, {0, 165}, {300, 150});
+    MakeLabel(f.panel, "trailerCaption", "YOUR TRAILER", {0, 50}, {340, 50}, 34);
+    Image* selected = Picture(f.panel, "resourceSelectedImage", {}, {430, 165}, {150, 150});
+    MakeLabel(f.panel, "selectedCaption", "NEEDED HERE", {430, 50}, {300, 50}, 34);
     MakeLabel(f.panel, "warningText",
               "Your trailer carries other cargo than this bay takes.\n"
               "Throw it away, or watch a video and sell it all at half price.",
@@ -209,12 +208,11 @@ PointWarningPopup* BuildWarningPopup(GameObject* canvas) {
 
 PointTrailerPopup* BuildTrailerPopup(GameObject* canvas) {
     Frame f = MakeFrame(canvas, "PointTrailerPopup", {1100, 640}, "NO TRAILER", /*closeCross=*/false);
-    Image* well = Picture(f.panel, "trailerWell", {}, {0, 120}, {500, 200}, kInset);
-    (void)well;
-    Picture(f.panel, "trailerImage", "trailer_none", {0, 120}, {340, 170});
+    Picture(f.panel, "truckWell", {}, {0, 80}, {420, 180}, kInset);
+    Picture(f.panel, "truckImage", "icon_truck", {0, 80}, {150, 150}, Color::Rgba32(200, 205, 215));
     MakeLabel(f.panel, "trailerText",
-              "Your truck has no trailer hitched.\nPick one in the garage to carry cargo.", {0, -60}, {1000, 120},
-              38);
+              "Your truck has no trailer hitched.\nPick one in the garage to carry cargo.", {0, -75},
+              {1000, 120}, 38);
     f.close = MakeButton(f.panel, "Close", "OK", {0, -220}, {420, 120}, kGreen);
     if (Label* l = Caption(f.close)) l->SetFontSize(52);
     return Finish<PointTrailerPopup>(f);
@@ -234,8 +232,8 @@ GameObject* IconWithCaption(GameObject* parent, const std::string& name, const s
 }
 
 HoldButton* CraneButton(GameObject* parent, PointCraneView* view, void (PointCraneView::*use)(int),
-                        const std::string& name, int axis, const std::string& icon, const std::string& caption,
-                        Vector2 anchor, Vector2 centre, Vector2 size) {
+                        const std::string& name, int axis, const std::string& icon,
+                        const std::string& caption, Vector2 anchor, Vector2 centre, Vector2 size) {
     HoldButton* b = UiFactory::HoldButton(parent, name + ":" + std::to_string(axis));
     b->GetComponent<Image>()->SetColor(kControl);
     At(b, anchor, centre, size);
@@ -245,10 +243,13 @@ HoldButton* CraneButton(GameObject* parent, PointCraneView* view, void (PointCra
     return b;
 }
 
+// A caption on a dark pill, readable over any part of the bay.
 void GroupCaption(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
                   Vector2 centre) {
-    Label* l = UiFactory::Label(parent, name, text, 34);
-    At(l, anchor, centre, {300, 50});
+    Image* pill = UiFactory::Image(parent, name, {}, Color::Rgba32(22, 27, 34, 200));
+    pill->SetRaycastTarget(false);
+    At(pill, anchor, centre, {120, 46});
+    UiFactory::Label(pill->gameObject(), "Text", text, 30);
 }
 
 // One unit of stock onto the conveyor: the resource's name and the stock it draws on.
@@ -262,8 +263,10 @@ Button* StockButton(GameObject* view, const std::string& name, const std::string
     *amountText = UiFactory::Label(b->gameObject(), amountName, "", 42);
     (*amountText)->SetSpriteAsset("storage");
     UiFactory::Place(*amountText, {0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-20, 58});
-    Label* hint = UiFactory::Label(b->gameObject(), "hint", "Tap: one unit onto the conveyor", 30);
-    UiFactory::Place(hint, {0, 0}, {1, 0}, {0.5f, 1}, {0, -8}, {120, 44});
+    Image* hint = UiFactory::Image(b->gameObject(), "hint", {}, Color::Rgba32(22, 27, 34, 200));
+    hint->SetRaycastTarget(false);
+    UiFactory::Place(hint, {0, 0}, {1, 0}, {0.5f, 1}, {0, -8}, {0, 46});
+    UiFactory::Label(hint->gameObject(), "Text", "One unit onto the conveyor", 30);
     return b;
 }
 
@@ -282,22 +285,29 @@ PointCraneView* BuildCraneView(GameObject* canvas, GameObject* vehicleControls,
     GameObject* c = controls->gameObject();
     const Vector2 left(0, 0), right(1, 0);
     const Vector2 wide(170, 140);
-    CraneButton(c, view, &PointCraneView::CraneRotate, "CraneRotate", -1, "arrow_left", "TURN", left, {130, 250}, wide);
-    CraneButton(c, view, &PointCraneView::CraneRotate, "CraneRotate", 1, "arrow_right", "TURN", left, {490, 250}, wide);
-    CraneButton(c, view, &PointCraneView::CraneMove, "CraneMove", 1, "arrow_up", "OUT", left, {310, 400}, wide);
-    CraneButton(c, view, &PointCraneView::CraneMove, "CraneMove", -1, "arrow_down", "IN", left, {310, 100}, wide);
+    CraneButton(c, view, &PointCraneView::CraneRotate, "CraneRotate", -1, "arrow_left", "TURN", left,
+                {130, 250}, wide);
+    CraneButton(c, view, &PointCraneView::CraneRotate, "CraneRotate", 1, "arrow_right", "TURN", left,
+                {490, 250}, wide);
+    CraneButton(c, view, &PointCraneView::CraneMove, "CraneMove", 1, "arrow_up", "OUT", left, {310, 400},
+                wide);
+    CraneButton(c, view, &PointCraneView::CraneMove, "CraneMove", -1, "arrow_down", "IN", left, {310, 100},
+                wide);
     GroupCaption(c, "jibCaption", "JIB", left, {310, 250});
     const Vector2 square(180, 170);
-    CraneButton(c, view, &PointCraneView::CraneLift, "CraneLift", 1, "arrow_up", "UP", right, {-130, 350}, square);
-    CraneButton(c, view, &PointCraneView::CraneLift, "CraneLift", -1, "arrow_down", "DOWN", right, {-130, 150}, square);
-    CraneButton(c, view, &PointCraneView::CraneRotateHook, "CraneRotateHook", -1, "icon_rotate_left", "SPIN", right,
-                {-530, 150}, square);
-    CraneButton(c, view, &PointCraneView::CraneRotateHook, "CraneRotateHook", 1, "icon_rotate_right", "SPIN", right,
-                {-330, 150}, square);
+    CraneButton(c, view, &PointCraneView::CraneLift, "CraneLift", 1, "arrow_up", "UP", right, {-130, 350},
+                square);
+    CraneButton(c, view, &PointCraneView::CraneLift, "CraneLift", -1, "arrow_down", "DOWN", right,
+                {-130, 150}, square);
+    CraneButton(c, view, &PointCraneView::CraneRotateHook, "CraneRotateHook", -1, "icon_rotate_left", "SPIN",
+                right, {-530, 150}, square);
+    CraneButton(c, view, &PointCraneView::CraneRotateHook, "CraneRotateHook", 1, "icon_rotate_right", "SPIN",
+                right, {-330, 150}, square);
     Button* hook = UiFactory::Button(c, "CraneCatch");
     hook->GetComponent<Image>()->SetColor(Color::Rgba32(41, 98, 170, 235));
     At(hook, right, {-430, 350}, {380, 170});
-    view->_hookCatchImage = IconWithCaption(hook->gameObject(), "hookCatchImage", "icon_hook_open", "CATCH", 110);
+    view->_hookCatchImage =
+        IconWithCaption(hook->gameObject(), "hookCatchImage", "icon_hook_open", "CATCH", 110);
     view->_hookReleaseImage =
         IconWithCaption(hook->gameObject(), "hookReleaseImage", "icon_hook_closed", "RELEASE", 110);
     view->_hookReleaseImage->SetActive(false);
@@ -334,7 +344,7 @@ PointCraneView* BuildCraneView(GameObject* canvas, GameObject* vehicleControls,
     purchase->onClick.AddListener(view, spawn(actions.purchaseResource));
     exportButton->onClick.AddListener(view, spawn(actions.exportResource));
     Button* countdown = UiFactory::Button(o, "countdownButton", "Wait 5 sec");
-    countdown->GetComponent<Image>()->SetColor(Color::Rgba32(70, 76, 86, 245));
+    countdown->GetComponent<Image>()->SetColor(Color::Rgba32(70, 76, 86));
     At(countdown, {0.5f, 1}, {0, -115}, {520, 150});
     view->_countdownButton = countdown->gameObject();
     view->_countdownText = Caption(countdown);
@@ -381,20 +391,11 @@ PointUI* BuildLocationScreen(const LocationScreenActions& actions, GameObject* g
     // apart from the driving keys; the gamepad reuses the driving buttons, whose controls are
     // hidden while the crane is selected.
     auto* bindings = GameObject::Create("LocationBindings")->AddComponent<ControlBindings>();
-    bindings->keys = {{"J", "CraneRotate:-1"},
-                      {"L", "CraneRotate:1"},
-                      {"I", "CraneMove:1"},
-                      {"K", "CraneMove:-1"},
-                      {"U", "CraneLift:1"},
-                      {"O", "CraneLift:-1"},
-                      {"N", "CraneRotateHook:-1"},
-                      {"M", "CraneRotateHook:1"},
-                      {"Space", "CraneCatch"},
-                      {"V", "ChangeControls"},
-                      {"Return", "loadingButton"},
-                      {"Return", "actionButton"},
-                      {"Left", "slider", -1.0f},
-                      {"Right", "slider", 1.0f}};
+    bindings->keys = {{"J", "CraneRotate:-1"},     {"L", "CraneRotate:1"},      {"I", "CraneMove:1"},
+                      {"K", "CraneMove:-1"},       {"U", "CraneLift:1"},        {"O", "CraneLift:-1"},
+                      {"N", "CraneRotateHook:-1"}, {"M", "CraneRotateHook:1"},  {"Space", "CraneCatch"},
+                      {"V", "ChangeControls"},     {"Return", "loadingButton"}, {"Return", "actionButton"},
+                      {"Left", "slider", -1.0f},   {"Right", "slider", 1.0f}};
     bindings->gamepadButtons = {{"dpleft", "CraneRotate:-1"},
                                 {"dpright", "CraneRotate:1"},
                                 {"dpup", "CraneMove:1"},

@@ -32,7 +32,8 @@ void PointCraneView::Awake() {
 }
 
 void PointCraneView::OnEnable() {
-    if (GameEvents* game = GameEvents::current) game->OnResourceProduced.Subscribe(this, &PointCraneView::UpdateUI);
+    if (GameEvents* game = GameEvents::current)
+        game->OnResourceProduced.Subscribe(this, &PointCraneView::UpdateUI);
     if (InputEvents* input = InputEvents::current) {
         input->OnCraneSelected.Subscribe(this, &PointCraneView::OnChangeControls);
         input->OnCraneCatch.Subscribe(this, &PointCraneView::UpdateCraneHookImage);
@@ -73,8 +74,9 @@ void PointCraneView::UpdateUI() {
         SetText(_exportTypeText, Upper(EnumName(type)));
         const FactoryData* factory = PlayerData::factories.Find(location);
         if (!factory) Tarnwick::Log::Error("No factory record for \"" + location + "\"");
-        SetText(_exportAmountText,
-                "<sprite=0> " + std::to_string(factory ? factory->GetAvailableAmountOfExportResource(type) : 0));
+        SetText(
+            _exportAmountText,
+            "<sprite=0> " + std::to_string(factory ? factory->GetAvailableAmountOfExportResource(type) : 0));
     }
 }
 

@@ -141,8 +141,8 @@ void PointLoadingPopup::UpdateUI() {
             return;
     }
     SetText(_resourceText, EnumName(type));
-    SetText(_availableText, "Available: <sprite=0> " +
-                                std::to_string(action == LocationAction::Sell ? 0 : _available));
+    SetText(_availableText,
+            "Available: <sprite=0> " + std::to_string(action == LocationAction::Sell ? 0 : _available));
     if (action == LocationAction::Purchase) SetText(_adsText, "<sprite=0> Free loading");
     UpdateSliderTexts();
     if (_slider) {
@@ -155,12 +155,13 @@ void PointLoadingPopup::UpdateUI() {
 void PointLoadingPopup::UpdateSliderTexts() {
     const ResourceType type = PlayerData::point.Resource();
     const float n = Quantity();
-    const std::string fill = std::to_string(_cargoQuantity) + " <sprite=0> / " + std::to_string(_trailerCapacity) +
-                             " <sprite=0>\n";
+    const std::string fill = std::to_string(_cargoQuantity) + " <sprite=0> / " +
+                             std::to_string(_trailerCapacity) + " <sprite=0>\n";
     switch (PlayerData::point.Action()) {
         case LocationAction::Purchase:
             SetText(_trailerText, fill + "+ " + Float(n) + " <sprite=0>");
-            SetText(_actionText, "Puchase / <sprite=0> " + Float(n * static_cast<float>(PurchasePrice(type))));
+            SetText(_actionText,
+                    "Puchase / <sprite=0> " + Float(n * static_cast<float>(PurchasePrice(type))));
             break;
         case LocationAction::Import:
             SetText(_trailerText, fill + "- " + Float(n) + " <sprite=0>");
