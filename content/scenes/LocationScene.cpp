@@ -168,7 +168,8 @@ ConveyorController* BuildConveyor(GameObject* root, const BayYard& y, Transform*
     GameObject* surface = StaticPiece(conveyor, "Belt", ProceduralMeshes::Box({w, 0.2f, length}), belt, {0.0f, top - 0.1f, 0.0f});
     auto* bed = surface->AddComponent<BoxCollider>();
     bed->SetSize({w, 0.2f, length});
-    bed->SetFriction(0.8f);
+    // The belt carries by setting each unit's velocity; its surface takes nothing off that.
+    bed->SetFriction(0.0f);
     for (float s : {-1.0f, 1.0f}) {
         StaticPiece(conveyor, "Rail", ProceduralMeshes::Box({0.15f, 0.35f, length}), steel, {s * (w * 0.5f + 0.08f), top + 0.05f, 0.0f});
         for (float z = -length * 0.5f + 0.4f; z <= length * 0.5f; z += 2.0f)
@@ -179,7 +180,8 @@ ConveyorController* BuildConveyor(GameObject* root, const BayYard& y, Transform*
     stop->AddComponent<BoxCollider>()->SetSize({w + 0.3f, 0.7f, 0.2f});
 
     GameObject* volume = GameObject::Create("ConveyorVolume", conveyor);
-    Trigger(volume, {w, 1.2f, length}, {0.0f, top + 0.6f, 0.0f});
+    // From a little below the belt surface, so a flat unit lying on it is inside.
+    Trigger(volume, {w, 1.4f, length}, {0.0f, top + 0.5f, 0.0f});
     auto* controller = volume->AddComponent<ConveyorController>();
 
     GameObject* slats = GameObject::Create("Slats", conveyor);

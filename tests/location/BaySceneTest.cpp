@@ -157,9 +157,8 @@ TEST_F(BaySceneTest, TheBeltCarriesAPurchaseToTheCraneAndAReversedBeltDropsAUnit
     const float start = glm::dot(unit->transform().position(), belt);
     StepSeconds(8.0);
     const float end = glm::dot(unit->transform().position(), belt);
-    // It rode the belt's length (9 m) toward the crane and stopped at the end stop, on the belt.
-    EXPECT_GT(end - start, 7.0f);
-    EXPECT_LT(end - start, 10.0f);
+    // It rode toward the crane until the end stop held it: the 9 m belt less half the 4 m log.
+    EXPECT_NEAR(end - start, 7.0f, 0.3f);
     EXPECT_GT(unit->transform().position().y, 0.9f);
 
     BayVisit::Clear();
@@ -169,19 +168,13 @@ TEST_F(BaySceneTest, TheBeltCarriesAPurchaseToTheCraneAndAReversedBeltDropsAUnit
     manager = GameObject::Find("PointManager")->GetComponent<PointManager>();
     bay = manager->ActiveLocation();
     EXPECT_EQ(bay->conveyor->Direction(), -1);
-    // A Planks unit (not the pending Logs) put down on the belt's crane end.
+    // A Planks unit (not the pending Logs) put down on the belt's crane end: the bundle hangs
+    // 0.65 m below its pivot and is 0.8 m high, and the belt's top is 1 m up.
     const Vector3 craneEnd = bay->conveyor->transform()->position() + bay->conveyor->transform()->forward() * 3.5f +
-                             Vector3(0.0f, 1.0f, 0.0f);
+                             Vector3(0.0f, 2.1f, 0.0f);
     GameObject* planks = CargoObject::Spawn("Planks", nullptr);
     ASSERT_NE(planks, nullptr);
     planks->transform().SetPosition(craneEnd);
-    for (int i = 0; i < 12; ++i) {
-        StepSeconds(0.5);
-        if (GameObject* p = GameObject::Find("Planks")) {
-            auto v = p->transform().position();
-            std::printf("t %d planks %.2f %.2f %.2f\n", i, v.x, v.y, v.z);
-        }
-    }
     ASSERT_TRUE(StepUntil([] { return PlayerData::factories["sawmill"].Resources().Planks() == 1; }, 60 * 15));
     Step(2);
     EXPECT_EQ(GameObject::Find("Planks"), nullptr);
