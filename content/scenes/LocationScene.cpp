@@ -197,7 +197,10 @@ ConveyorController* BuildConveyor(GameObject* root, const BayYard& y, Transform*
         r->SetCastShadows(false);
         animation->_slats.push_back(&s->transform());
     }
-    *cargoSpawn = Marker(root, "cargoSpawnPoint", y.conveyorFrom + Vector3(0.0f, top + 0.9f, 0.0f), heading);
+    // Far enough onto the belt that the longest unit (a 4 m log, lying along it) does not hang
+    // over the head, where the drop zone waits.
+    const Vector3 inward = along / length * std::min(2.3f, length * 0.5f);
+    *cargoSpawn = Marker(root, "cargoSpawnPoint", y.conveyorFrom + inward + Vector3(0.0f, top + 0.9f, 0.0f), heading);
     return controller;
 }
 

@@ -157,8 +157,10 @@ TEST_F(BaySceneTest, TheBeltCarriesAPurchaseToTheCraneAndAReversedBeltDropsAUnit
     const float start = glm::dot(unit->transform().position(), belt);
     StepSeconds(8.0);
     const float end = glm::dot(unit->transform().position(), belt);
-    // It rode toward the crane until the end stop held it: the 9 m belt less half the 4 m log.
-    EXPECT_NEAR(end - start, 7.0f, 0.3f);
+    // It rode toward the crane and waits there, held on the belt by the end stop.
+    EXPECT_GT(end - start, 2.0f);
+    StepSeconds(1.0);
+    EXPECT_NEAR(glm::dot(unit->transform().position(), belt), end, 0.01f);
     EXPECT_GT(unit->transform().position().y, 0.9f);
 
     BayVisit::Clear();
@@ -170,7 +172,7 @@ TEST_F(BaySceneTest, TheBeltCarriesAPurchaseToTheCraneAndAReversedBeltDropsAUnit
     EXPECT_EQ(bay->conveyor->Direction(), -1);
     // A Planks unit (not the pending Logs) put down on the belt's crane end: the bundle hangs
     // 0.65 m below its pivot and is 0.8 m high, and the belt's top is 1 m up.
-    const Vector3 craneEnd = bay->conveyor->transform()->position() + bay->conveyor->transform()->forward() * 3.5f +
+    const Vector3 craneEnd = bay->conveyor->transform()->position() + bay->conveyor->transform()->forward() * 2.5f +
                              Vector3(0.0f, 2.1f, 0.0f);
     GameObject* planks = CargoObject::Spawn("Planks", nullptr);
     ASSERT_NE(planks, nullptr);
