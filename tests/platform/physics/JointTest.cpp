@@ -214,3 +214,31 @@ TEST_F(JointTest, TrolleyStaysOnItsJibWhileTheJibSlews) {
     const Vector3 pivot = jib->transform()->TransformPoint({-10.0f, 0.0f, 0.0f});
     EXPECT_LT(glm::length(pivot - Vector3(0.0f, 20.0f, 0.0f)), 0.02f);
 }
+
+// Limits and drive are the own body's travel along the axis, whatever side Bullet measures:
+// a trolley on a jib from 6 m to 16 m out must stop at exactly those two points.
+TEST_F(JointTest, SliderLimitsAndMotorAreTheOwnBodysTravel) {
+    Physics::SetGravity({0.0f, 0.0f, 0.0f});
+    Rigidbody* jib = Box("Jib", {0.0f, 10.0f, 0.0f}, {0.5f, 0.5f, 20.0f}, 1000.0f);
+    jib->SetIsKinematic(true);
+    Rigidbody* trolley = Box("Trolley", {0.0f, 9.5f, 0.0f}, {1.0f, 0.4f, 1.0f}, 300.0f);
+    auto* slider = trolley->gameObject()->AddComponent<SliderJoint>();
+    slider->SetConnectedBody(jib);
+    slider->SetAxis({0.0f, 0.0f, 1.0f});
+    slider->SetUseLimits(true);
+    slider->SetLimits({-1.0f, 3.0f});
+    slider->SetUseMotor(true);
+    struct Case {
+        float speed;
+        float stop;
+    };
+    for (const Case& c : {Case{2.0f, 3.0f}, Case{-2.0f, -1.0f}}) {
+        SCOPED_TRACE(c.speed);
+        slider->SetMotor({c.speed, 1e5f});
+        StepSeconds(0.5);
+        EXPECT_NEAR(trolley->velocity().z, c.speed, 0.05f);  // on its way, at the drive's speed
+        StepSeconds(3.0);
+        EXPECT_NEAR(trolley->transform()->position().z, c.stop, 0.02f);
+        EXPECT_NEAR(slider->position(), c.stop, 0.02f);
+    }
+}
