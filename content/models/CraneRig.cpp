@@ -22,6 +22,9 @@ namespace {
 using TemplateParts::Colour;
 using TemplateParts::VisualBox;
 
+// Newtons: about a tenth of a g on the 200 kg trolley.
+constexpr float kTrolleyBrake = 200.0f;
+
 MaterialPtr Yellow() { return Colour(236, 178, 28); }
 MaterialPtr Steel() { return Colour(62, 64, 70); }
 MaterialPtr Concrete() { return Colour(158, 156, 150); }
@@ -167,12 +170,17 @@ Rigidbody* BuildTrolley(GameObject* jib) {
     auto* body = trolley->AddComponent<Rigidbody>();
     body->SetMass(200.0f);
     body->SetUseGravity(false);  // the slider carries it
-    body->SetDrag(2.0f);
+    body->SetDrag(1.0f);
     auto* rail = trolley->AddComponent<SliderJoint>();
     rail->SetConnectedBody(jib->GetComponent<Rigidbody>());
     rail->SetAxis({0.0f, 0.0f, 1.0f});
     rail->SetUseLimits(true);
     rail->SetLimits({kMinReach - kStartReach, kMaxReach - kStartReach});
+    // A brake on the rails: a drive towards standstill with a small force, weaker than the
+    // controller's push but stronger than the pull of a slewing jib, so the trolley stays where
+    // the player left it.
+    rail->SetUseMotor(true);
+    rail->SetMotor({0.0f, kTrolleyBrake});
 
     GameObject* target = GameObject::Create(kCameraTargetName, trolley);
     target->transform().SetLocalPosition({0.0f, kCameraTargetHeight - (kRopeTop + 0.2f), 0.0f});
@@ -207,7 +215,8 @@ Hook BuildHook(GameObject* root, Rigidbody* trolley) {
     rope->SetAnchor({0.0f, kHookBlockHeight, 0.0f});
     rope->SetAutoConfigureConnectedAnchor(false);
     rope->SetConnectedAnchor({0.0f, -0.2f, 0.0f});
-    rope->SetLinearLimit({kStartRope, 0.0f, 0.0f});
+    // The rope acts a little before it is taut, so a falling hook is caught without a jerk.
+    rope->SetLinearLimit({kStartRope, 0.0f, 0.25f});
 
     GameObject* hook = GameObject::Create("Hook", block);
     hook->transform().SetLocalPosition({0.0f, 0.68f, 0.0f});

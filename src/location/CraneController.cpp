@@ -29,9 +29,19 @@ void CraneController::OnDisable() {
 }
 
 float CraneController::HookHeight() const {
-    // Measured from the crane's own base rather than from world height 0, so a bay built on
-    // higher ground still stops the hook just above its floor.
-    return _hook->transform()->position().y - transform()->position().y;
+    // Heights are measured from the crane's own base rather than from world height 0, so a bay
+    // built on higher ground still stops the hook just above its floor.
+    const float base = transform()->position().y;
+    const float now = _hook->transform()->position().y - base;
+    // A swinging hook is higher than it will be under the trolley: where it hangs at the bottom
+    // of its swing on the rope it has now must count too, or a swing lets the rope pay out until
+    // the hook dips into the ground.
+    const Rigidbody* top = _joint->connectedBody();
+    if (!top) return now;
+    const float ropeTop = top->transform()->TransformPoint(_joint->connectedAnchor()).y;
+    const float anchor = _hook->transform()->TransformPoint(_joint->anchor()).y;
+    const float hanging = ropeTop - std::max(0.0f, _hookDistance) + (_hook->transform()->position().y - anchor);
+    return std::min(now, hanging - base);
 }
 
 void CraneController::FixedUpdate() {

@@ -19,7 +19,9 @@ class Rigidbody;
 //   lift:     while _lift is +1 the rope shortens by g * _hookSpeed a step as long as it is not
 //             below 0 (so one step can take it to just under 0, never further); while it is -1
 //             it lengthens by the same as long as the hook block is at least kMinHookHeight above
-//             the crane's base; the rope length _hookDistance is then written into _joint's
+//             the crane's base, both where it is and where it would hang straight under the
+//             trolley on the rope it has (so a swinging hook cannot pay the rope out into the
+//             ground; the rope's top is _joint's connected anchor); the rope length _hookDistance is then written into _joint's
 //             linear limit (bounciness and contact distance kept), also when it did not change;
 //   hook:     angular velocity g * _hookRotationSpeed * _rotateHook about _hookRotator's local up;
 //   and _truck and _hook are woken, so an idle crane never falls asleep.
@@ -35,7 +37,8 @@ class Rigidbody;
 // Sits on the rig's root object, which stands on the ground the hook is lowered to. Main thread only.
 class CraneController : public Component {
 public:
-    // The hook block is never lowered further once it is less than this above the crane's base.
+    // The hook block is never lowered further once it is (or would hang) less than this above the
+    // crane's base.
     static constexpr float kMinHookHeight = 0.3f;
 
     // Authored: the rig's parts.
