@@ -227,7 +227,7 @@ Hook BuildHook(GameObject* root, Rigidbody* trolley) {
     auto* hookBody = hook->AddComponent<Rigidbody>();
     hookBody->SetMass(60.0f);
     hookBody->SetDrag(0.3f);
-    hookBody->SetAngularDrag(0.25f);
+    hookBody->SetAngularDrag(0.6f);
     auto* swivel = hook->AddComponent<HingeJoint>();
     swivel->SetConnectedBody(blockBody);
     swivel->SetAxis({0.0f, 1.0f, 0.0f});
