@@ -25,6 +25,9 @@ OrbitCameraRig* CameraRig(GameObject* parent, const std::string& name, float dis
     return rig;
 }
 
+// Looking along world -x: from the yard's east side toward the loading lane.
+constexpr float kCraneViewYaw = -90.0f;
+
 }  // namespace
 
 VehicleCameraController* BuildDrivingCameras(bool withCraneView) {
@@ -33,8 +36,12 @@ VehicleCameraController* BuildDrivingCameras(bool withCraneView) {
     cameras->AddComponent<OrbitCameraDrag>();
     controller->_cameras = {CameraRig(cameras, "DrivingCamera", 18.0f, 14.0f, 2.5f, true),
                             CameraRig(cameras, "CloseCamera", 11.0f, 17.0f, 2.0f, true)};
-    // The crane view looks down on the yard from behind the crane's target, along the yard's
-    // length, and does not turn with the truck.
-    if (withCraneView) controller->_cameras.push_back(CameraRig(cameras, "CraneCamera", 26.0f, 38.0f, 0.0f, false));
+    // The crane view looks steeply down on the hook's patch of the yard from the return lane's
+    // side, across the loading lane, and does not turn with the truck.
+    if (withCraneView) {
+        OrbitCameraRig* crane = CameraRig(cameras, "CraneCamera", 24.0f, 52.0f, 0.0f, false);
+        crane->SetYaw(kCraneViewYaw);
+        controller->_cameras.push_back(crane);
+    }
     return controller;
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/models/BlockLetters.h"
+#include "content/models/CraneRig.h"
 #include "content/models/PlaceModels.h"
 #include "content/scenes/DrivingCameras.h"
 #include "content/scenes/DrivingScreen.h"
@@ -262,30 +263,6 @@ void BuildSign(GameObject* root, const BayVariant& bay) {
     BlockLetters::Build(sign, bay.title, {0.0f, 3.6f, -0.1f}, cell, Rgb(250, 246, 230));
 }
 
-// Until the crane is built the rig is a static model at its place: tower, jib, counterweight.
-GameObject* BuildCraneModel() {
-    GameObject* crane = GameObject::Create("Crane");
-    const MaterialPtr yellow = Rgb(242, 183, 5), grey = Rgb(70, 74, 80);
-    StaticPiece(crane, "Base", ProceduralMeshes::Box({3.0f, 0.6f, 3.0f}), grey, {0.0f, 0.3f, 0.0f});
-    GameObject* top = GameObject::Create("Top", crane);
-    auto piece = [&](const std::string& name, const Vector3& size, const MaterialPtr& m, const Vector3& at) {
-        GameObject* o = GameObject::Create(name, top);
-        o->transform().SetLocalPosition(at);
-        o->AddComponent<MeshRenderer>(ProceduralMeshes::Box(size), m);
-    };
-    piece("Tower", {1.2f, 11.0f, 1.2f}, yellow, {0.0f, 6.1f, 0.0f});
-    piece("Jib", {0.9f, 0.9f, 17.0f}, yellow, {0.0f, 12.0f, 6.5f});
-    piece("CounterJib", {0.9f, 0.7f, 5.0f}, yellow, {0.0f, 12.0f, -4.0f});
-    piece("Counterweight", {2.0f, 1.6f, 1.8f}, grey, {0.0f, 11.4f, -5.8f});
-    piece("Cab", {1.6f, 1.4f, 1.6f}, Rgb(236, 240, 241), {0.0f, 11.0f, 1.2f});
-    piece("Trolley", {1.2f, 0.4f, 1.2f}, grey, {0.0f, 11.4f, 9.0f});
-    piece("Rope", {0.06f, 5.0f, 0.06f}, grey, {0.0f, 8.9f, 9.0f});
-    piece("Hook", {0.8f, 0.6f, 0.8f}, grey, {0.0f, 6.1f, 9.0f});
-    GameObject* target = GameObject::Create("crane_camera_target", crane);
-    target->transform().SetLocalPosition({0.0f, 2.0f, 8.0f});
-    return crane;
-}
-
 PointLocation BuildVariant(const BayVariant& bay, unsigned seed) {
     PointLocation location;
     location.name = bay.key;
@@ -318,7 +295,7 @@ void BuildBay(const BayLayout& layout) {
     auto* manager = managerObject->AddComponent<PointManager>();
     unsigned seed = 7;
     for (const BayVariant& bay : layout.bays) manager->_locations.push_back(BuildVariant(bay, seed += 101));
-    manager->_crane = &BuildCraneModel()->transform();
+    manager->_crane = &CraneRig::Build(nullptr)->transform();
     GameObject::Create("LoadingManager")->AddComponent<LoadingManager>();
 
     GameObject* sun = GameObject::Create("Sun");
