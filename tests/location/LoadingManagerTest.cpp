@@ -175,11 +175,14 @@ TEST_F(LoadingManagerTest, LoadedUnitsAreSnappedSavedAndFrozenWhileTheSequenceRu
     StepSeconds(2.5);
     ASSERT_EQ(bed->Cargo().size(), 3u);
     std::vector<Vector3> local;
+    std::vector<Quaternion> turn;
     for (size_t i = 0; i < 3; ++i) {
         Transform& unit = bed->Cargo()[i]->transform();
         EXPECT_LT(Distance(unit, *slots[i]), 1e-3f) << i;
+        EXPECT_EQ(bed->Cargo()[i]->parent(), bed->gameObject());
         EXPECT_EQ(bed->Cargo()[i]->GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeAll);
-        local.push_back(bed->transform()->InverseTransformPoint(unit.position()));
+        local.push_back(unit.localPosition());
+        turn.push_back(unit.localRotation());
     }
     // The bed is shoved sideways and turned mid-sequence: frozen units ride along exactly.
     Rigidbody* body = set->Trailers().at(0)->rigidbody();
@@ -187,12 +190,15 @@ TEST_F(LoadingManagerTest, LoadedUnitsAreSnappedSavedAndFrozenWhileTheSequenceRu
     body->SetAngularVelocity({0.0f, 0.5f, 0.0f});
     StepSeconds(0.5);
     EXPECT_GT(glm::length(bed->transform()->position()), 0.3f);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_LT(
-            glm::length(bed->transform()->InverseTransformPoint(bed->Cargo()[i]->transform().position()) -
-                        local[i]),
-            1e-3f)
-            << i;
+    for (size_t i = 0; i < 3; ++i) {
+        // Not a drift within a tolerance: the frozen unit's pose on its bed does not change at all,
+        // and the physics has it where its transform is.
+        const Transform& unit = bed->Cargo()[i]->transform();
+        EXPECT_EQ(unit.localPosition(), local[i]) << i;
+        EXPECT_EQ(unit.localRotation(), turn[i]) << i;
+        EXPECT_LT(glm::length(bed->Cargo()[i]->GetComponent<Rigidbody>()->position() - unit.position()),
+                  1e-4f);
+    }
     StepSeconds(2.1);
     EXPECT_EQ(BayLog::Count("LoadingComplete"), 1);
     const auto records = CargoFormat::Read(PlayerData::cargo.GetItems(1)).records;
