@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/GameData.h"
 #include "location/LocationFixture.h"
 #include "platform/runtime/Lifecycle.h"
 #include "platform/runtime/Time.h"
@@ -514,6 +515,41 @@ TEST_F(LoadingManagerTest, AListedUnitThatIsGoneIsDroppedWithoutPay) {
     EXPECT_EQ(PlayerData::general.Coins(), 100);
     EXPECT_TRUE(bed->Cargo().empty());
     EXPECT_EQ(PlayerData::cargo.GetItems(1), "");
+}
+
+// The sequence puts each unit frozen at its slot and relies on the bed's volume to list it. Every
+// shipped trailer must therefore hold every slot of every type inside its bed's volume.
+TEST_F(LoadingManagerTest, EveryShippedTrailerListsAFrozenUnitInEachOfItsSlots) {
+    size_t checked = 0;
+    for (const std::string& key : GameData::trailers.Keys()) {
+        if (key == "none") continue;
+        for (const auto& m : EnumMembers<ResourceType>::list) {
+            SCOPED_TRACE(key + " " + std::string(m.name));
+            PlayerData::cargo.ClearItems();
+            GameObject* object = Resources::Instantiate("App/Prefabs/Trailers/" + key, {});
+            ASSERT_NE(object, nullptr);
+            TrailerController* set = object->GetComponent<TrailerController>();
+            ASSERT_FALSE(set->CargoControllers().empty());
+            for (CargoController* bed : set->CargoControllers()) {
+                ASSERT_TRUE(bed->CargoPresets().count(m.value));
+                for (Transform* slot : bed->CargoPresets().at(m.value).transforms)
+                    CargoObject::Spawn(m.name, slot)
+                        ->GetComponent<Rigidbody>()
+                        ->SetConstraints(RigidbodyConstraints::FreezeAll);
+            }
+            Step(3);
+            for (CargoController* bed : set->CargoControllers()) {
+                const size_t capacity = bed->CargoPresets().at(m.value).transforms.size();
+                EXPECT_GT(capacity, 0u);
+                EXPECT_EQ(bed->Cargo().size(), capacity) << "bed " << bed->Index();
+                EXPECT_EQ(Stored(bed->Index()), capacity) << "bed " << bed->Index();
+            }
+            ++checked;
+            GameObject::Destroy(object);
+            Step(1);
+        }
+    }
+    EXPECT_GE(checked, 5u * 10u);
 }
 
 TEST_F(LoadingManagerTest, TheActiveTrailerIsTheLastSpawnedSetAndNullOnceItIsDestroyed) {
