@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/GameData.h"
 #include "location/LocationFixture.h"
 #include "platform/runtime/Lifecycle.h"
 #include "platform/runtime/Time.h"
@@ -175,11 +176,14 @@ TEST_F(LoadingManagerTest, LoadedUnitsAreSnappedSavedAndFrozenWhileTheSequenceRu
     StepSeconds(2.5);
     ASSERT_EQ(bed->Cargo().size(), 3u);
     std::vector<Vector3> local;
+    std::vector<Quaternion> turn;
     for (size_t i = 0; i < 3; ++i) {
         Transform& unit = bed->Cargo()[i]->transform();
         EXPECT_LT(Distance(unit, *slots[i]), 1e-3f) << i;
+        EXPECT_EQ(bed->Cargo()[i]->parent(), bed->gameObject());
         EXPECT_EQ(bed->Cargo()[i]->GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeAll);
-        local.push_back(bed->transform()->InverseTransformPoint(unit.position()));
+        local.push_back(unit.localPosition());
+        turn.push_back(unit.localRotation());
     }
     // The bed is shoved sideways and turned mid-sequence: frozen units ride along exactly.
     Rigidbody* body = set->Trailers().at(0)->rigidbody();
@@ -187,12 +191,15 @@ TEST_F(LoadingManagerTest, LoadedUnitsAreSnappedSavedAndFrozenWhileTheSequenceRu
     body->SetAngularVelocity({0.0f, 0.5f, 0.0f});
     StepSeconds(0.5);
     EXPECT_GT(glm::length(bed->transform()->position()), 0.3f);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_LT(
-            glm::length(bed->transform()->InverseTransformPoint(bed->Cargo()[i]->transform().position()) -
-                        local[i]),
-            1e-3f)
-            << i;
+    for (size_t i = 0; i < 3; ++i) {
+        // Not a drift within a tolerance: the frozen unit's pose on its bed does not change at all,
+        // and the physics has it where its transform is.
+        const Transform& unit = bed->Cargo()[i]->transform();
+        EXPECT_EQ(unit.localPosition(), local[i]) << i;
+        EXPECT_EQ(unit.localRotation(), turn[i]) << i;
+        EXPECT_LT(glm::length(bed->Cargo()[i]->GetComponent<Rigidbody>()->position() - unit.position()),
+                  1e-4f);
+    }
     StepSeconds(2.1);
     EXPECT_EQ(BayLog::Count("LoadingComplete"), 1);
     const auto records = CargoFormat::Read(PlayerData::cargo.GetItems(1)).records;
@@ -508,6 +515,41 @@ TEST_F(LoadingManagerTest, AListedUnitThatIsGoneIsDroppedWithoutPay) {
     EXPECT_EQ(PlayerData::general.Coins(), 100);
     EXPECT_TRUE(bed->Cargo().empty());
     EXPECT_EQ(PlayerData::cargo.GetItems(1), "");
+}
+
+// The sequence puts each unit frozen at its slot and relies on the bed's volume to list it. Every
+// shipped trailer must therefore hold every slot of every type inside its bed's volume.
+TEST_F(LoadingManagerTest, EveryShippedTrailerListsAFrozenUnitInEachOfItsSlots) {
+    size_t checked = 0;
+    for (const std::string& key : GameData::trailers.Keys()) {
+        if (key == "none") continue;
+        for (const auto& m : EnumMembers<ResourceType>::list) {
+            SCOPED_TRACE(key + " " + std::string(m.name));
+            PlayerData::cargo.ClearItems();
+            GameObject* object = Resources::Instantiate("App/Prefabs/Trailers/" + key, {});
+            ASSERT_NE(object, nullptr);
+            TrailerController* set = object->GetComponent<TrailerController>();
+            ASSERT_FALSE(set->CargoControllers().empty());
+            for (CargoController* bed : set->CargoControllers()) {
+                ASSERT_TRUE(bed->CargoPresets().count(m.value));
+                for (Transform* slot : bed->CargoPresets().at(m.value).transforms)
+                    CargoObject::Spawn(m.name, slot)
+                        ->GetComponent<Rigidbody>()
+                        ->SetConstraints(RigidbodyConstraints::FreezeAll);
+            }
+            Step(3);
+            for (CargoController* bed : set->CargoControllers()) {
+                const size_t capacity = bed->CargoPresets().at(m.value).transforms.size();
+                EXPECT_GT(capacity, 0u);
+                EXPECT_EQ(bed->Cargo().size(), capacity) << "bed " << bed->Index();
+                EXPECT_EQ(Stored(bed->Index()), capacity) << "bed " << bed->Index();
+            }
+            ++checked;
+            GameObject::Destroy(object);
+            Step(1);
+        }
+    }
+    EXPECT_GE(checked, 5u * 10u);
 }
 
 TEST_F(LoadingManagerTest, TheActiveTrailerIsTheLastSpawnedSetAndNullOnceItIsDestroyed) {

@@ -156,12 +156,23 @@ TEST_F(PointManagerTest, WithoutATrailerOnlyTheTruckIsSpawnedAndTheBayHasNoActiv
     EXPECT_EQ(LoadingManager::ActiveTrailer(), nullptr);
 }
 
-TEST_F(PointManagerTest, TheSpawnedTrailerBecomesTheActiveTrailerOfTheBay) {
+// The bay's parts together: the set spawned at the exit is the one the automatic loading fills.
+TEST_F(PointManagerTest, TheSpawnedTrailerBecomesTheActiveTrailerOfTheBayAndIsLoaded) {
     MakeManager();
     MakeBay(FourVariants());
     Step(1);
     ASSERT_TRUE(Spawned::trailer);
-    EXPECT_EQ(LoadingManager::ActiveTrailer(), Spawned::trailer->GetComponent<TrailerController>());
+    TrailerController* set = Spawned::trailer->GetComponent<TrailerController>();
+    EXPECT_EQ(LoadingManager::ActiveTrailer(), set);
+    StepSeconds(2.0);
+    PlayerData::general.SetCoins(1000);
+    PlayerData::sources["forest"].Resources().SetLogs(10);
+    LocationEvents::current->ClickStartLoading(2);
+    StepSeconds(2.1);
+    EXPECT_EQ(BayLog::events, (std::vector<std::string>{"LoadingBegin", "LoadingComplete"}));
+    EXPECT_EQ(set->GetCargoAmount(), 2);
+    EXPECT_EQ(Stored(1), 2u);
+    EXPECT_EQ(PlayerData::general.Coins(), 1000 - 2 * 20);
 }
 
 TEST_F(PointManagerTest, ACraneModePurchaseTakesOneUnitOfStockPerPressAndPutsItAtTheConveyorHead) {
