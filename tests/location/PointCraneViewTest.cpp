@@ -104,6 +104,13 @@ TEST_F(CraneViewTest, EachHoldButtonRaisesItsAxisWhileHeldAndZeroOnRelease) {
         UiInput::Current().KeyUp(h.key);
         EXPECT_EQ(log.seen, expected);
     }
+    // Switching to driving while a motion is held stops it.
+    log.seen.clear();
+    UiInput::Current().KeyDown("U");
+    Play("tap ChangeControls");
+    UiInput::Current().KeyUp("U");
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"CraneLift 1", "CraneSelected false", "CraneLift 0"}));
+    Play("tap ChangeControls");
     log.seen.clear();
     UiInput::Current().KeyDown("Space");
     UiInput::Current().KeyUp("Space");

@@ -137,6 +137,14 @@ TEST_F(LoadingPopupTest, OneOpeningRaisesTheOpenEventTwiceAndTheSliderReportsIts
     Play("slide slider 5\nslide slider 2");
     EXPECT_EQ(log.With("LoadingSlider"),
               (std::vector<std::string>{"LoadingSliderValueChanged 5", "LoadingSliderValueChanged 2"}));
+    // The arrow keys step the slider.
+    for (int i = 0; i < 3; ++i) {
+        UiInput::Current().KeyDown("Right");
+        UiInput::Current().KeyUp("Right");
+    }
+    UiInput::Current().KeyDown("Left");
+    UiInput::Current().KeyUp("Left");
+    EXPECT_EQ(slider()->value(), 4.0f);
     Play("tap PointLoadingPopup/Close");
     EXPECT_EQ(log.With("LoadingPopupClose"), std::vector<std::string>{"LoadingPopupClose"});
 }

@@ -73,6 +73,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadingButtonDecision,
                                       ResourceType::Logs, "PointSelectionPopup"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+TEST_F(LocationScreenTest, ASelectedTrailerWhoseSetIsGoneCountsAsNoTrailer) {
+    BayVisit visit;
+    visit.cargo1 = LogsAboard(2);
+    visit.units = 2;
+    Open(visit);
+    GameObject::Destroy(trailer->gameObject());
+    Step(2);
+    ASSERT_EQ(LoadingManager::ActiveTrailer(), nullptr);
+    PressLoadingButton();
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PointTrailerPopup"});
+    Play("tap PointTrailerPopup/Close");
+    EXPECT_TRUE(OpenPopups().empty());
+}
+
 TEST_F(LocationScreenTest, OnceAutomaticLoadingWasChosenTheButtonOpensTheLoadingPopupDirectly) {
     Open({});
     PressLoadingButton();
