@@ -426,6 +426,15 @@ TEST_F(CraneTest, ADisabledCraneIgnoresTheControls) {
     EXPECT_GT(Heading(), 0.02f);
 }
 
+// Left alone, the trolley and the hook stay awake, so the crane answers at once however long it
+// stood.
+TEST_F(CraneTest, AnIdleCraneNeverFallsAsleep) {
+    BuildCrane();
+    StepSeconds(8.0);
+    EXPECT_FALSE(crane->_truck->IsSleeping());
+    EXPECT_FALSE(crane->_hook->IsSleeping());
+}
+
 // The bay places the rig at its spawn point after the scene has run a little: the whole rig
 // moves with its root, the jib still turns about the tower and the hook still hangs on its rope.
 TEST_F(CraneTest, TheRigWorksWhereverItsRootIsPlaced) {
