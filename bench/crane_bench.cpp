@@ -84,7 +84,8 @@ void BM_CraneStep(benchmark::State& state) {
         static_cast<double>(Physics::stepCount() - before) / static_cast<double>(state.iterations());
     state.counters["held"] = static_cast<double>(scene.crane->Cargoes().size());
     state.counters["rope_err_mm"] =
-        std::fabs(scene.crane->_joint->currentDistance() - std::max(0.0f, scene.crane->_hookDistance)) * 1000.0;
+        std::fabs(scene.crane->_joint->currentDistance() - std::max(0.0f, scene.crane->_hookDistance)) *
+        1000.0;
     state.counters["objects"] = Physics::objectCount();
 }
 BENCHMARK(BM_CraneStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -21,8 +21,9 @@ class Rigidbody;
 //             it lengthens by the same as long as the hook block is at least kMinHookHeight above
 //             the crane's base, both where it is and where it would hang straight under the
 //             trolley on the rope it has (so a swinging hook cannot pay the rope out into the
-//             ground; the rope's top is _joint's connected anchor); the rope length _hookDistance is then written into _joint's
-//             linear limit (bounciness and contact distance kept), also when it did not change;
+//             ground; the rope's top is _joint's connected anchor); the rope length _hookDistance is then
+//             written into _joint's linear limit (bounciness and contact distance kept), also when it did not
+//             change;
 //   hook:     angular velocity g * _hookRotationSpeed * _rotateHook about _hookRotator's local up;
 //   and _truck and _hook are woken, so an idle crane never falls asleep.
 // An axis keeps acting until the next value arrives; 0 adds nothing, the bodies' drag then
@@ -42,10 +43,10 @@ public:
     static constexpr float kMinHookHeight = 0.3f;
 
     // Authored: the rig's parts.
-    Rigidbody* _rotator = nullptr;     // the slewing jib
-    Rigidbody* _truck = nullptr;       // the trolley running along the jib
-    Rigidbody* _hook = nullptr;        // the hook block hanging from the trolley
-    Rigidbody* _hookRotator = nullptr; // the hook that spins under the block
+    Rigidbody* _rotator = nullptr;        // the slewing jib
+    Rigidbody* _truck = nullptr;          // the trolley running along the jib
+    Rigidbody* _hook = nullptr;           // the hook block hanging from the trolley
+    Rigidbody* _hookRotator = nullptr;    // the hook that spins under the block
     ConfigurableJoint* _joint = nullptr;  // the rope, trolley to hook block; its limit is the length
     HookController* _hookController = nullptr;
     // Authored: rates.

@@ -134,12 +134,14 @@ TEST_F(CraneRigRenderTest, TheCraneStandsWithItsJibTrolleyRopeAndHookDrawn) {
 
     // The jib's chords and the mast are crane yellow; the sky above the jib is not.
     const Transform* jib = crane->_rotator->transform();
-    for (float z : {4.0f, 12.0f}) EXPECT_TRUE(AnyNear(image, jib->TransformPoint({0.0f, 1.4f, z}), 2, Yellow)) << z;
+    for (float z : {4.0f, 12.0f})
+        EXPECT_TRUE(AnyNear(image, jib->TransformPoint({0.0f, 1.4f, z}), 2, Yellow)) << z;
     EXPECT_TRUE(AnyNear(image, root->transform().TransformPoint({-0.85f, 6.0f, -0.85f}), 2, Yellow));
     EXPECT_FALSE(AnyNear(image, jib->TransformPoint({0.0f, 8.0f, 8.0f}), 2, Yellow));
     // The rope is drawn halfway between the trolley and the block, far darker than the sky.
     const Vector3 top = crane->_truck->transform()->TransformPoint({0.0f, -0.2f, 0.0f});
-    const Vector3 bottom = crane->_hook->transform()->TransformPoint({0.0f, CraneRig::kHookBlockHeight, 0.0f});
+    const Vector3 bottom =
+        crane->_hook->transform()->TransformPoint({0.0f, CraneRig::kHookBlockHeight, 0.0f});
     EXPECT_TRUE(AnyNear(image, (top + bottom) * 0.5f, 2, [](const Rgb& c) { return c.r + c.g + c.b < 300; }));
 }
 

@@ -73,7 +73,9 @@ protected:
     }
     // Spin of the hook relative to its block, radians.
     float HookSpin() const { return crane->_hookRotator->GetComponent<HingeJoint>()->angle(); }
-    float HookHeight() const { return crane->_hook->transform()->position().y - root->transform().position().y; }
+    float HookHeight() const {
+        return crane->_hook->transform()->position().y - root->transform().position().y;
+    }
     float RopeDistance() const { return crane->_joint->currentDistance(); }
     // Horizontal offset of the hook block from under the trolley.
     float HookSwing() const {
@@ -112,15 +114,16 @@ TEST_F(CraneTest, EachInputMovesItsPartItsWayAndStopsAtZero) {
         const char* name;
         std::function<void(int)> raise;
         std::function<float()> measure;
-        float moved;     // at least this far after 2 s held
-        float settle;    // seconds after release before it must stand still
-        float still;     // at most this much change in the following second
+        float moved;   // at least this far after 2 s held
+        float settle;  // seconds after release before it must stand still
+        float still;   // at most this much change in the following second
     };
     const std::vector<Motion> motions = {
         {"rotate", [&](int a) { input->CraneRotate(a); }, [&] { return Heading(); }, 0.15f, 3.0f, 0.01f},
         {"move", [&](int a) { input->CraneMove(a); }, [&] { return Reach(); }, 1.0f, 3.0f, 0.02f},
         {"lift", [&](int a) { input->CraneLift(a); }, [&] { return HookHeight(); }, 3.0f, 4.0f, 0.02f},
-        {"rotateHook", [&](int a) { input->CraneRotateHook(a); }, [&] { return HookSpin(); }, 0.12f, 5.0f, 0.02f},
+        {"rotateHook", [&](int a) { input->CraneRotateHook(a); }, [&] { return HookSpin(); }, 0.12f, 5.0f,
+         0.02f},
     };
     for (const Motion& m : motions) {
         SCOPED_TRACE(m.name);
@@ -315,8 +318,9 @@ TEST_F(CraneTest, ACaughtUnitHangsOnTheHookAndMovesWithItAndReleaseDropsItOnTheG
     EXPECT_LT(glm::length(logs->transform().position() - carried), 1e-4f);  // let go where it hung
     StepSeconds(4.0);
     EXPECT_NEAR(logs->transform().position().y, 0.25f, 0.05f);  // lying on the ground
-    EXPECT_LT(std::hypot(logs->transform().position().x - carried.x, logs->transform().position().z - carried.z),
-              1.0f);  // about straight down
+    EXPECT_LT(
+        std::hypot(logs->transform().position().x - carried.x, logs->transform().position().z - carried.z),
+        1.0f);                                    // about straight down
     EXPECT_FALSE(crane->_hookController->cargo);  // it fell out of the hook's volume
 }
 
@@ -371,10 +375,10 @@ TEST_F(CraneTest, TheHookRemembersTheLatestUnitUntilThatOneLeaves) {
         GameObject* remembered;
     };
     const std::vector<Move> moves = {
-        {first, true, first},    {second, true, second},  // a later entry replaces an earlier one
+        {first, true, first},     {second, true, second},  // a later entry replaces an earlier one
         {second, false, nullptr},                          // the remembered one leaves: none
-        {first, false, nullptr}, {first, true, first},     // until one enters again
-        {second, true, second},  {first, false, second},   // another leaving changes nothing
+        {first, false, nullptr},  {first, true, first},    // until one enters again
+        {second, true, second},   {first, false, second},  // another leaving changes nothing
     };
     for (size_t i = 0; i < moves.size(); ++i) {
         SCOPED_TRACE(i);
@@ -457,7 +461,8 @@ TEST_F(CraneTest, TheRigWorksWhereverItsRootIsPlaced) {
     StepSeconds(3.0);
     EXPECT_LT(glm::length(crane->_rotator->transform()->position() - jibFoot), 0.02f);
     EXPECT_GT(Reach(), CraneRig::kStartReach + 1.0f);
-    const Vector3 local = crane->_rotator->transform()->InverseTransformPoint(crane->_truck->transform()->position());
+    const Vector3 local =
+        crane->_rotator->transform()->InverseTransformPoint(crane->_truck->transform()->position());
     EXPECT_NEAR(local.x, 0.0f, 0.02f);  // on the jib's line
     EXPECT_NEAR(RopeDistance(), CraneRig::kStartRope, 0.01f);
     GameObject* target = GameObject::Find(CraneRig::kCameraTargetName);
@@ -474,7 +479,8 @@ TEST_F(CraneTest, ABedReachedByACarriedUnitReleasesTheHook) {
     PlayerData::point.SetAction(LocationAction::Purchase);
     BuildCrane();
     // A drawbar trailer lengthwise under the jib, its bed centred 15.5 m out.
-    GameObject* set = Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", Vector3(0.0f));
+    GameObject* set =
+        Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", Vector3(0.0f));
     auto* bed = set->GetComponent<TrailerController>()->CargoControllers().at(0);
     set->transform().SetPosition(Vector3(0.0f, 0.0f, 15.5f) - bed->transform()->position());
     GameObject* logs = SpawnLogs(UnderHook() + Vector3(0.0f, 0.25f, 0.0f));
