@@ -140,8 +140,12 @@ TEST_F(CraneTest, EachInputMovesItsPartItsWayAndStopsAtZero) {
             const float resting = m.measure();
             StepSeconds(1.0);
             EXPECT_LT(std::fabs(m.measure() - resting), m.still);
-            if (std::string(m.name) != "rotate") EXPECT_NEAR(Heading(), heading, 0.01f);
-            if (std::string(m.name) != "lift") EXPECT_EQ(crane->_hookDistance, rope);
+            if (std::string(m.name) != "rotate") {
+                EXPECT_NEAR(Heading(), heading, 0.01f);
+            }
+            if (std::string(m.name) != "lift") {
+                EXPECT_EQ(crane->_hookDistance, rope);
+            }
         }
     }
 }
