@@ -511,4 +511,40 @@ TEST_F(CraneTest, ABedReachedByACarriedUnitReleasesTheHook) {
     EXPECT_EQ(CargoFormat::Read(PlayerData::cargo.GetItems(bed->Index())).records.size(), 1u);
 }
 
+// During an import a unit caught on the bed and lifted out of the bed's volume leaves the
+// trailer's list and stays on the hook.
+TEST_F(CraneTest, AUnitLiftedOffABedDuringAnImportStaysOnTheHook) {
+    GameObject* app = GameObject::Find("App");
+    app->AddComponent<GameEvents>();
+    app->AddComponent<LocationEvents>();
+    PlayerData::point.SetAction(LocationAction::Import);
+    BuildCrane();
+    GameObject* set =
+        Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", Vector3(0.0f));
+    auto* bed = set->GetComponent<TrailerController>()->CargoControllers().at(0);
+    set->transform().SetPosition(Vector3(0.0f, 0.0f, 15.5f) - bed->transform()->position());
+    input->CraneLift(1);
+    input->CraneMove(1);
+    ASSERT_TRUE(StepUntil([&] { return Reach() > 15.4f; }, 900));
+    input->CraneMove(0);
+    input->CraneLift(0);
+    StepSeconds(4.0);
+    const float bedTop = bed->transform()->position().y + VehicleTemplates::kBedTop;
+    GameObject* logs = SpawnLogs(UnderHook() + Vector3(0.0f, bedTop + 0.25f, 0.0f));
+    StepSeconds(1.0);
+    ASSERT_EQ(bed->Cargo().size(), 1u);
+    ASSERT_TRUE(LowerOntoCargo());
+    input->CraneCatch(true);
+    EXPECT_EQ(logs->parent(), crane->_hookController->gameObject());
+    input->CraneLift(1);
+    StepSeconds(2.0);
+    input->CraneLift(0);
+    EXPECT_TRUE(bed->Cargo().empty());
+    EXPECT_EQ(logs->parent(), crane->_hookController->gameObject());
+    ASSERT_EQ(crane->Cargoes().size(), 1u);
+    EXPECT_TRUE(logs->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_GT(logs->transform().position().y, bedTop + 3.0f);
+    EXPECT_EQ(PlayerData::cargo.GetItems(bed->Index()), "");
+}
+
 }  // namespace
