@@ -25,6 +25,7 @@
 #include "platform/physics/SliderJoint.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
+#include "platform/runtime/SceneManager.h"
 #include "save/PlayerData.h"
 #include "support/TestRuntime.h"
 #include "world/TrailerController.h"
@@ -545,6 +546,52 @@ TEST_F(CraneTest, AUnitLiftedOffABedDuringAnImportStaysOnTheHook) {
     EXPECT_TRUE(logs->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_GT(logs->transform().position().y, bedTop + 3.0f);
     EXPECT_EQ(PlayerData::cargo.GetItems(bed->Index()), "");
+}
+
+// Moves the crane to its place when the bay starts, as the bay's set-up does.
+class PlaceAtStart : public Component {
+public:
+    Transform* _crane = nullptr;
+    Vector3 _position{0.0f};
+    float _yaw = 0.0f;
+
+protected:
+    void Start() override { _crane->SetPositionAndRotation(_position, math::Euler({0.0f, _yaw, 0.0f})); }
+};
+
+// Built by a scene builder (the life cycle runs after it) and put at its spawn point in a
+// component's Start, whichever runs first in that frame: the rig arrives whole and works.
+TEST_F(CraneTest, ARigBuiltWithASceneAndPlacedAtItsStartWorks) {
+    GameObject::DontDestroyOnLoad(GameObject::Find("App"));
+    const Vector3 spawn(-25.0f, 0.0f, 12.0f);
+    SceneManager::Register("CraneBay", [spawn](Scene&) {
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor->AddComponent<BoxCollider>()->SetSize({200.0f, 1.0f, 200.0f});
+        GameObject* rig = CraneRig::Build(nullptr);
+        auto* place = GameObject::Create("Setup")->AddComponent<PlaceAtStart>();
+        place->_crane = &rig->transform();
+        place->_position = spawn;
+        place->_yaw = -90.0f;
+    });
+    SceneManager::LoadScene("CraneBay");
+    StepSeconds(2.0);
+    GameObject* rig = GameObject::Find("Crane");
+    ASSERT_NE(rig, nullptr);
+    root = rig;
+    crane = rig->GetComponent<CraneController>();
+    EXPECT_LT(glm::length(crane->_rotator->transform()->position() -
+                          (spawn + Vector3(0.0f, CraneRig::kJibHeight, 0.0f))),
+              0.01f);
+    EXPECT_NEAR(crane->_truck->transform()->position().x, spawn.x - CraneRig::kStartReach, 0.05f);
+    EXPECT_NEAR(RopeDistance(), CraneRig::kStartRope, 0.01f);
+    EXPECT_LT(HookSwing(), 0.05f);
+    const float heading = Heading();
+    input->CraneRotate(1);
+    input->CraneLift(1);
+    StepSeconds(1.0);
+    EXPECT_GT(Heading() - heading, 0.05f);
+    EXPECT_LT(crane->_hookDistance, CraneRig::kStartRope - 2.0f);
 }
 
 }  // namespace
