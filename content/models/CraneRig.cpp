@@ -25,13 +25,27 @@ using TemplateParts::VisualBox;
 // Newtons: about a tenth of a g on the 200 kg trolley.
 constexpr float kTrolleyBrake = 200.0f;
 
-MaterialPtr Yellow() { return Colour(236, 178, 28); }
-MaterialPtr Steel() { return Colour(62, 64, 70); }
-MaterialPtr Concrete() { return Colour(158, 156, 150); }
-MaterialPtr HookRed() { return Colour(196, 44, 36); }
-MaterialPtr Black() { return Colour(30, 30, 32); }
-MaterialPtr Glass() { return Colour(70, 96, 120); }
-MaterialPtr White() { return Colour(225, 225, 220); }
+MaterialPtr Yellow() {
+    return Colour(236, 178, 28);
+}
+MaterialPtr Steel() {
+    return Colour(62, 64, 70);
+}
+MaterialPtr Concrete() {
+    return Colour(158, 156, 150);
+}
+MaterialPtr HookRed() {
+    return Colour(196, 44, 36);
+}
+MaterialPtr Black() {
+    return Colour(30, 30, 32);
+}
+MaterialPtr Glass() {
+    return Colour(70, 96, 120);
+}
+MaterialPtr White() {
+    return Colour(225, 225, 220);
+}
 
 // A square bar from a to b (in the parent's space), `thickness` across.
 GameObject* Strut(GameObject* parent, const Vector3& a, const Vector3& b, float thickness,
@@ -60,8 +74,7 @@ Rigidbody* BuildTower(GameObject* root) {
     const float half = 0.85f;
     const float bottom = 0.6f;
     for (float x : {-half, half})
-        for (float z : {-half, half})
-            Strut(tower, {x, bottom, z}, {x, top, z}, 0.2f, Yellow());
+        for (float z : {-half, half}) Strut(tower, {x, bottom, z}, {x, top, z}, 0.2f, Yellow());
     // Rings and one diagonal per face and section, alternating, as on a real mast.
     const int sections = 6;
     const float step = (top - bottom) / sections;
@@ -80,7 +93,8 @@ Rigidbody* BuildTower(GameObject* root) {
         }
     }
     // A ladder up one face, so the mast reads as tall.
-    for (float x : {-0.25f, 0.25f}) Strut(tower, {x, bottom, -half - 0.1f}, {x, top, -half - 0.1f}, 0.04f, Steel());
+    for (float x : {-0.25f, 0.25f})
+        Strut(tower, {x, bottom, -half - 0.1f}, {x, top, -half - 0.1f}, 0.04f, Steel());
     BoxCollider* foot = tower->AddComponent<BoxCollider>();
     foot->SetSize({4.0f, 0.6f, 4.0f});
     foot->SetCenter({0.0f, 0.3f, 0.0f});
@@ -201,8 +215,8 @@ Hook BuildHook(GameObject* root, Rigidbody* trolley) {
     block->transform().SetLocalPosition({0.0f, kHookTopHeight - kStartRope, kStartReach});
     VisualBox(block, "Housing", {0.0f, 1.15f, 0.0f}, {0.62f, 0.7f, 0.34f}, Yellow());
     for (int i = 0; i < 3; ++i)
-        VisualBox(block, "Stripe", {-0.18f + 0.18f * static_cast<float>(i), 1.15f, 0.0f}, {0.07f, 0.72f, 0.36f},
-                  Black());
+        VisualBox(block, "Stripe", {-0.18f + 0.18f * static_cast<float>(i), 1.15f, 0.0f},
+                  {0.07f, 0.72f, 0.36f}, Black());
     Cylinder(block, "Sheave", {0.0f, 1.3f, 0.0f}, 0.22f, 0.4f, Steel(), {0.0f, 0.0f, 90.0f});
     VisualBox(block, "Yoke", {0.0f, 0.75f, 0.0f}, {0.3f, 0.15f, 0.25f}, Steel());
     auto* blockBody = block->AddComponent<Rigidbody>();

@@ -45,7 +45,7 @@ inline constexpr float kStartRope = 5.0f;
 // than kRopeTop - kHookBlockHeight (rope fully in): a reach in height of 0.3 to 10.95 m.
 inline constexpr float kHookTopHeight = kRopeTop - kHookBlockHeight;
 // The hook's trigger volume reaches this far below the hook's tip (and 1.0 m across).
-inline constexpr float kTriggerDepth = 0.5f;
+inline constexpr float kTriggerDepth = 0.25f;
 inline constexpr float kCameraTargetHeight = 4.0f;
 inline constexpr const char* kCameraTargetName = "crane_camera_target";
 

@@ -40,7 +40,8 @@ float CraneController::HookHeight() const {
     if (!top) return now;
     const float ropeTop = top->transform()->TransformPoint(_joint->connectedAnchor()).y;
     const float anchor = _hook->transform()->TransformPoint(_joint->anchor()).y;
-    const float hanging = ropeTop - std::max(0.0f, _hookDistance) + (_hook->transform()->position().y - anchor);
+    const float hanging =
+        ropeTop - std::max(0.0f, _hookDistance) + (_hook->transform()->position().y - anchor);
     return std::min(now, hanging - base);
 }
 
@@ -63,7 +64,8 @@ void CraneController::FixedUpdate() {
     }
     if (_rotateHook != 0)
         _hookRotator->AddRelativeTorque(
-            {0.0f, g * (_hookRotationSpeed * static_cast<float>(_rotateHook)), 0.0f}, ForceMode::VelocityChange);
+            {0.0f, g * (_hookRotationSpeed * static_cast<float>(_rotateHook)), 0.0f},
+            ForceMode::VelocityChange);
     _truck->WakeUp();
     _hook->WakeUp();
 }
@@ -79,7 +81,8 @@ void CraneController::Attach() {
     GameObject* unit = _hookController ? _hookController->cargo.get() : nullptr;
     if (!unit || unit->destroyPending()) return;
     // A second catch of a unit already on the hook must not list it twice.
-    if (std::any_of(_cargoes.begin(), _cargoes.end(), [unit](const Ref<GameObject>& c) { return c.get() == unit; }))
+    if (std::any_of(_cargoes.begin(), _cargoes.end(),
+                    [unit](const Ref<GameObject>& c) { return c.get() == unit; }))
         return;
     if (auto* rb = unit->GetComponent<Rigidbody>()) rb->SetIsKinematic(true);
     unit->SetParent(_hookController->gameObject(), /*worldPositionStays=*/true);

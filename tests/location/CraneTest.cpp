@@ -25,6 +25,7 @@
 #include "platform/physics/SliderJoint.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
+#include "platform/runtime/SceneManager.h"
 #include "save/PlayerData.h"
 #include "support/TestRuntime.h"
 #include "world/TrailerController.h"
@@ -73,7 +74,9 @@ protected:
     }
     // Spin of the hook relative to its block, radians.
     float HookSpin() const { return crane->_hookRotator->GetComponent<HingeJoint>()->angle(); }
-    float HookHeight() const { return crane->_hook->transform()->position().y - root->transform().position().y; }
+    float HookHeight() const {
+        return crane->_hook->transform()->position().y - root->transform().position().y;
+    }
     float RopeDistance() const { return crane->_joint->currentDistance(); }
     // Horizontal offset of the hook block from under the trolley.
     float HookSwing() const {
@@ -112,15 +115,16 @@ TEST_F(CraneTest, EachInputMovesItsPartItsWayAndStopsAtZero) {
         const char* name;
         std::function<void(int)> raise;
         std::function<float()> measure;
-        float moved;     // at least this far after 2 s held
-        float settle;    // seconds after release before it must stand still
-        float still;     // at most this much change in the following second
+        float moved;   // at least this far after 2 s held
+        float settle;  // seconds after release before it must stand still
+        float still;   // at most this much change in the following second
     };
     const std::vector<Motion> motions = {
         {"rotate", [&](int a) { input->CraneRotate(a); }, [&] { return Heading(); }, 0.15f, 3.0f, 0.01f},
         {"move", [&](int a) { input->CraneMove(a); }, [&] { return Reach(); }, 1.0f, 3.0f, 0.02f},
         {"lift", [&](int a) { input->CraneLift(a); }, [&] { return HookHeight(); }, 3.0f, 4.0f, 0.02f},
-        {"rotateHook", [&](int a) { input->CraneRotateHook(a); }, [&] { return HookSpin(); }, 0.12f, 5.0f, 0.02f},
+        {"rotateHook", [&](int a) { input->CraneRotateHook(a); }, [&] { return HookSpin(); }, 0.12f, 5.0f,
+         0.02f},
     };
     for (const Motion& m : motions) {
         SCOPED_TRACE(m.name);
@@ -137,8 +141,12 @@ TEST_F(CraneTest, EachInputMovesItsPartItsWayAndStopsAtZero) {
             const float resting = m.measure();
             StepSeconds(1.0);
             EXPECT_LT(std::fabs(m.measure() - resting), m.still);
-            if (std::string(m.name) != "rotate") EXPECT_NEAR(Heading(), heading, 0.01f);
-            if (std::string(m.name) != "lift") EXPECT_EQ(crane->_hookDistance, rope);
+            if (std::string(m.name) != "rotate") {
+                EXPECT_NEAR(Heading(), heading, 0.01f);
+            }
+            if (std::string(m.name) != "lift") {
+                EXPECT_EQ(crane->_hookDistance, rope);
+            }
         }
     }
 }
@@ -315,8 +323,9 @@ TEST_F(CraneTest, ACaughtUnitHangsOnTheHookAndMovesWithItAndReleaseDropsItOnTheG
     EXPECT_LT(glm::length(logs->transform().position() - carried), 1e-4f);  // let go where it hung
     StepSeconds(4.0);
     EXPECT_NEAR(logs->transform().position().y, 0.25f, 0.05f);  // lying on the ground
-    EXPECT_LT(std::hypot(logs->transform().position().x - carried.x, logs->transform().position().z - carried.z),
-              1.0f);  // about straight down
+    EXPECT_LT(
+        std::hypot(logs->transform().position().x - carried.x, logs->transform().position().z - carried.z),
+        1.0f);                                    // about straight down
     EXPECT_FALSE(crane->_hookController->cargo);  // it fell out of the hook's volume
 }
 
@@ -371,10 +380,10 @@ TEST_F(CraneTest, TheHookRemembersTheLatestUnitUntilThatOneLeaves) {
         GameObject* remembered;
     };
     const std::vector<Move> moves = {
-        {first, true, first},    {second, true, second},  // a later entry replaces an earlier one
+        {first, true, first},     {second, true, second},  // a later entry replaces an earlier one
         {second, false, nullptr},                          // the remembered one leaves: none
-        {first, false, nullptr}, {first, true, first},     // until one enters again
-        {second, true, second},  {first, false, second},   // another leaving changes nothing
+        {first, false, nullptr},  {first, true, first},    // until one enters again
+        {second, true, second},   {first, false, second},  // another leaving changes nothing
     };
     for (size_t i = 0; i < moves.size(); ++i) {
         SCOPED_TRACE(i);
@@ -426,6 +435,15 @@ TEST_F(CraneTest, ADisabledCraneIgnoresTheControls) {
     EXPECT_GT(Heading(), 0.02f);
 }
 
+// Left alone, the trolley and the hook stay awake, so the crane answers at once however long it
+// stood.
+TEST_F(CraneTest, AnIdleCraneNeverFallsAsleep) {
+    BuildCrane();
+    StepSeconds(8.0);
+    EXPECT_FALSE(crane->_truck->IsSleeping());
+    EXPECT_FALSE(crane->_hook->IsSleeping());
+}
+
 // The bay places the rig at its spawn point after the scene has run a little: the whole rig
 // moves with its root, the jib still turns about the tower and the hook still hangs on its rope.
 TEST_F(CraneTest, TheRigWorksWhereverItsRootIsPlaced) {
@@ -448,7 +466,8 @@ TEST_F(CraneTest, TheRigWorksWhereverItsRootIsPlaced) {
     StepSeconds(3.0);
     EXPECT_LT(glm::length(crane->_rotator->transform()->position() - jibFoot), 0.02f);
     EXPECT_GT(Reach(), CraneRig::kStartReach + 1.0f);
-    const Vector3 local = crane->_rotator->transform()->InverseTransformPoint(crane->_truck->transform()->position());
+    const Vector3 local =
+        crane->_rotator->transform()->InverseTransformPoint(crane->_truck->transform()->position());
     EXPECT_NEAR(local.x, 0.0f, 0.02f);  // on the jib's line
     EXPECT_NEAR(RopeDistance(), CraneRig::kStartRope, 0.01f);
     GameObject* target = GameObject::Find(CraneRig::kCameraTargetName);
@@ -465,7 +484,8 @@ TEST_F(CraneTest, ABedReachedByACarriedUnitReleasesTheHook) {
     PlayerData::point.SetAction(LocationAction::Purchase);
     BuildCrane();
     // A drawbar trailer lengthwise under the jib, its bed centred 15.5 m out.
-    GameObject* set = Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", Vector3(0.0f));
+    GameObject* set =
+        Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", Vector3(0.0f));
     auto* bed = set->GetComponent<TrailerController>()->CargoControllers().at(0);
     set->transform().SetPosition(Vector3(0.0f, 0.0f, 15.5f) - bed->transform()->position());
     GameObject* logs = SpawnLogs(UnderHook() + Vector3(0.0f, 0.25f, 0.0f));
@@ -490,6 +510,88 @@ TEST_F(CraneTest, ABedReachedByACarriedUnitReleasesTheHook) {
     StepSeconds(2.0);
     EXPECT_EQ(logs->parent(), bed->gameObject());  // still aboard
     EXPECT_EQ(CargoFormat::Read(PlayerData::cargo.GetItems(bed->Index())).records.size(), 1u);
+}
+
+// During an import a unit caught on the bed and lifted out of the bed's volume leaves the
+// trailer's list and stays on the hook.
+TEST_F(CraneTest, AUnitLiftedOffABedDuringAnImportStaysOnTheHook) {
+    GameObject* app = GameObject::Find("App");
+    app->AddComponent<GameEvents>();
+    app->AddComponent<LocationEvents>();
+    PlayerData::point.SetAction(LocationAction::Import);
+    BuildCrane();
+    GameObject* set =
+        Resources::Instantiate("App/Prefabs/Trailers/trailer_timber_hitch_single", Vector3(0.0f));
+    auto* bed = set->GetComponent<TrailerController>()->CargoControllers().at(0);
+    set->transform().SetPosition(Vector3(0.0f, 0.0f, 15.5f) - bed->transform()->position());
+    input->CraneLift(1);
+    input->CraneMove(1);
+    ASSERT_TRUE(StepUntil([&] { return Reach() > 15.4f; }, 900));
+    input->CraneMove(0);
+    input->CraneLift(0);
+    StepSeconds(4.0);
+    const float bedTop = bed->transform()->position().y + VehicleTemplates::kBedTop;
+    GameObject* logs = SpawnLogs(UnderHook() + Vector3(0.0f, bedTop + 0.25f, 0.0f));
+    StepSeconds(1.0);
+    ASSERT_EQ(bed->Cargo().size(), 1u);
+    ASSERT_TRUE(LowerOntoCargo());
+    input->CraneCatch(true);
+    EXPECT_EQ(logs->parent(), crane->_hookController->gameObject());
+    input->CraneLift(1);
+    StepSeconds(2.0);
+    input->CraneLift(0);
+    EXPECT_TRUE(bed->Cargo().empty());
+    EXPECT_EQ(logs->parent(), crane->_hookController->gameObject());
+    ASSERT_EQ(crane->Cargoes().size(), 1u);
+    EXPECT_TRUE(logs->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_GT(logs->transform().position().y, bedTop + 3.0f);
+    EXPECT_EQ(PlayerData::cargo.GetItems(bed->Index()), "");
+}
+
+// Moves the crane to its place when the bay starts, as the bay's set-up does.
+class PlaceAtStart : public Component {
+public:
+    Transform* _crane = nullptr;
+    Vector3 _position{0.0f};
+    float _yaw = 0.0f;
+
+protected:
+    void Start() override { _crane->SetPositionAndRotation(_position, math::Euler({0.0f, _yaw, 0.0f})); }
+};
+
+// Built by a scene builder (the life cycle runs after it) and put at its spawn point in a
+// component's Start, whichever runs first in that frame: the rig arrives whole and works.
+TEST_F(CraneTest, ARigBuiltWithASceneAndPlacedAtItsStartWorks) {
+    GameObject::DontDestroyOnLoad(GameObject::Find("App"));
+    const Vector3 spawn(-25.0f, 0.0f, 12.0f);
+    SceneManager::Register("CraneBay", [spawn](Scene&) {
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor->AddComponent<BoxCollider>()->SetSize({200.0f, 1.0f, 200.0f});
+        GameObject* rig = CraneRig::Build(nullptr);
+        auto* place = GameObject::Create("Setup")->AddComponent<PlaceAtStart>();
+        place->_crane = &rig->transform();
+        place->_position = spawn;
+        place->_yaw = -90.0f;
+    });
+    SceneManager::LoadScene("CraneBay");
+    StepSeconds(2.0);
+    GameObject* rig = GameObject::Find("Crane");
+    ASSERT_NE(rig, nullptr);
+    root = rig;
+    crane = rig->GetComponent<CraneController>();
+    EXPECT_LT(glm::length(crane->_rotator->transform()->position() -
+                          (spawn + Vector3(0.0f, CraneRig::kJibHeight, 0.0f))),
+              0.01f);
+    EXPECT_NEAR(crane->_truck->transform()->position().x, spawn.x - CraneRig::kStartReach, 0.05f);
+    EXPECT_NEAR(RopeDistance(), CraneRig::kStartRope, 0.01f);
+    EXPECT_LT(HookSwing(), 0.05f);
+    const float heading = Heading();
+    input->CraneRotate(1);
+    input->CraneLift(1);
+    StepSeconds(1.0);
+    EXPECT_GT(Heading() - heading, 0.05f);
+    EXPECT_LT(crane->_hookDistance, CraneRig::kStartRope - 2.0f);
 }
 
 }  // namespace
