@@ -93,6 +93,13 @@ int RunApplication(int argc, char** argv) {
             std::cerr << "haulroad: no scene named \"" << cl.scene << "\"\n";
             return kExitUsage;
         }
+        // The start-up scene makes the persistent application object; starting "in" it would
+        // build that object a second time.
+        if (cl.scene == kStartupSceneName) {
+            std::cerr << "haulroad: every run starts in the \"" << kStartupSceneName
+                      << "\" scene; --scene names the scene to go on to (Garage, Map, World, Location, Loading)\n";
+            return kExitUsage;
+        }
         GlobalScripts::startSceneOverride = cl.scene;
     }
 

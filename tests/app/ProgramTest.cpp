@@ -34,10 +34,15 @@ TEST(ProgramTest, AStoredBuildingPositionStartsInTheMap) {
 
 TEST(ProgramTest, BadCommandLinesExitWithStatusTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames", "x"}, {"--headless", "--scene", "Nowhere", "--frames", "1"}}) {
+             {"--bogus"},
+             {"--frames", "x"},
+             {"--headless", "--scene", "Nowhere", "--frames", "1"},
+             // the start-up scene is where every run begins; a second one would be a second
+             // application object
+             {"--headless", "--scene", "Startup", "--frames", "120"}}) {
         TempDir dir;
         std::string out;
-        EXPECT_EQ(RunProgram(args, &out, dir.path().string()), 2) << args[0];
+        EXPECT_EQ(RunProgram(args, &out, dir.path().string()), 2) << args[0] << " " << args.back();
         EXPECT_FALSE(out.empty());
     }
 }

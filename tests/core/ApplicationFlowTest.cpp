@@ -109,13 +109,29 @@ TEST_F(ApplicationFlowTest, TheTransitionScreenShowsCaptionAndFillsItsBar) {
     EXPECT_EQ(shown.back(), "100%");
 }
 
-TEST_F(ApplicationFlowTest, AnUnknownSceneKeepsThePlayerWhereHeIs) {
+// An unknown scene, or the transition screen itself (which would go on loading itself), as the
+// target would leave the player on the transition screen for good.
+TEST_F(ApplicationFlowTest, AnUnknownSceneOrTheTransitionScreenKeepsThePlayerWhereHeIs) {
     SceneManager::LoadScene(kStartupSceneName);
     SecondsUntil("Garage");
-    ApplicationManager::LoadScene("Nowhere", false);
-    Step(120);
-    EXPECT_EQ(ActiveScene(), "Garage");
-    EXPECT_TRUE(Logged("There is no \"Nowhere\" scene to load"));
+    for (const auto& [scene, line] : std::vector<std::pair<std::string, std::string>>{
+             {"Nowhere", "There is no \"Nowhere\" scene to load"},
+             {"Loading", "The \"Loading\" scene is the way to a scene, not one to load"}}) {
+        ApplicationManager::LoadScene(scene, false);
+        Step(120);
+        EXPECT_EQ(ActiveScene(), "Garage") << scene;
+        EXPECT_TRUE(Logged(line)) << scene;
+    }
+}
+
+// Starting "in" the transition screen shows it on the way to the usual start, never for good.
+TEST_F(ApplicationFlowTest, StartingInTheTransitionScreenGoesOnToTheStartUpChoice) {
+    store().SetString("gm_general_position", "forest");
+    GlobalScripts::startSceneOverride = "Loading";
+    SceneManager::LoadScene(kStartupSceneName);
+    Step(2);
+    EXPECT_EQ(ActiveScene(), "Loading");
+    EXPECT_LT(SecondsUntil("Map"), 3.0);
 }
 
 TEST_F(ApplicationFlowTest, PercentageIsClampedAndRounded) {
