@@ -157,4 +157,22 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
     EXPECT_EQ(IntegrityCheck(store), "ok");
 }
 
+// Buying a truck and quitting straight away: the money burst of the purchase is still waiting for
+// its 3 seconds when the run ends, and goes into the event log at the quit.
+TEST(ProgramTest, TheMoneyBurstOfAPurchaseJustBeforeQuittingIsReported) {
+    TempDir dir;
+    const std::string script = dir.file("buy.txt");
+    std::ofstream(script) << "wait-scene Garage\ntap purchaseButton\n";
+    std::string out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script}, &out,
+                         dir.path().string()),
+              0)
+        << out;
+    const std::string events = ReadFile(dir.file("analytics_events.jsonl"));
+    EXPECT_NE(events.find("unlock_vehicle_mimas"), std::string::npos) << events;
+    EXPECT_NE(events.find("currency_coins_spend"), std::string::npos) << events;
+    EXPECT_NE(out.find("Event \"currency_coins_spend\" with parameter \"value\" and value \""), std::string::npos)
+        << out;
+}
+
 }  // namespace
