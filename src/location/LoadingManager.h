@@ -2,9 +2,9 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
+#include "world/TrailerController.h"
 
 class GameObject;
-class TrailerController;
 
 // Automatic loading and unloading: one unit a second onto (or off) the active trailer set,
 // each settled with the economy (coins and source stock for a purchase, a craft for an export,
