@@ -65,7 +65,10 @@ public:
     // At most this many swapped frames are queued in the GL at once. A run with a fixed frame
     // time has no frame cap, and without this bound the driver queues frames faster than it
     // draws them (llvmpipe on the offscreen driver grew by gigabytes within seconds).
+    // On llvmpipe the fence also flushes each frame, which the offscreen driver's swap does not.
     static constexpr size_t kMaxFramesInFlight = 2;
+    // Swapped frames the GL may still be working on (at most kMaxFramesInFlight after EndFrame).
+    size_t framesInFlight() const { return framesInFlight_.size(); }
     // Size of the drawable in pixels (may differ from the window's on high-density screens).
     int drawableWidth() const;
     int drawableHeight() const;
