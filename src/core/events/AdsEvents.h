@@ -10,6 +10,7 @@
 // thread; subscribe and unsubscribe are safe from any thread.
 class AdsEvents : public EventChannel<AdsEvents> {
 public:
+    AdsEvents() { Register(this); }
 
     HR_EVENT(AdsEvents, OnFreeLoading, FreeLoading)
     HR_EVENT(AdsEvents, OnUnloadX2, UnloadX2)

@@ -16,9 +16,10 @@ public:
     static inline T* current = nullptr;
 
     ~EventChannel() override {
+        // By now the channel is only its base: it is found by that, never cast back to T.
         auto& all = Live();
-        std::erase(all, static_cast<T*>(this));
-        current = all.empty() ? nullptr : all.back();
+        std::erase_if(all, [this](const Entry& e) { return e.base == this; });
+        current = all.empty() ? nullptr : all.back().self;
     }
     // Forgets `current`; only tests call it, between cases.
     static void ResetForTests() {
@@ -27,14 +28,19 @@ public:
     }
 
 protected:
-    EventChannel() {
-        Live().push_back(static_cast<T*>(this));
-        current = static_cast<T*>(this);
+    // Each channel's constructor calls it, once the channel is a whole T.
+    void Register(T* self) {
+        Live().push_back(Entry{this, self});
+        current = self;
     }
 
 private:
-    static std::vector<T*>& Live() {
-        static std::vector<T*> all;
+    struct Entry {
+        const EventChannel* base;
+        T* self;
+    };
+    static std::vector<Entry>& Live() {
+        static std::vector<Entry> all;
         return all;
     }
 };

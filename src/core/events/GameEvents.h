@@ -14,6 +14,7 @@ class PointController;
 // thread; subscribe and unsubscribe are safe from any thread.
 class GameEvents : public EventChannel<GameEvents> {
 public:
+    GameEvents() { Register(this); }
 
     // selectedDestination: the destination key
     HR_EVENT(GameEvents, OnTripBegin, TripBegin, std::string)

@@ -12,6 +12,7 @@
 // thread; subscribe and unsubscribe are safe from any thread.
 class GarageEvents : public EventChannel<GarageEvents> {
 public:
+    GarageEvents() { Register(this); }
 
     HR_EVENT(GarageEvents, OnVehicleNext, VehicleNext)
     HR_EVENT(GarageEvents, OnVehiclePrevious, VehiclePrevious)

@@ -10,6 +10,7 @@
 // thread; subscribe and unsubscribe are safe from any thread.
 class InputEvents : public EventChannel<InputEvents> {
 public:
+    InputEvents() { Register(this); }
 
     // axis
     HR_EVENT(InputEvents, OnThrottle, Throttle, int)

@@ -10,6 +10,7 @@
 // thread; subscribe and unsubscribe are safe from any thread.
 class LocationEvents : public EventChannel<LocationEvents> {
 public:
+    LocationEvents() { Register(this); }
 
     HR_EVENT(LocationEvents, OnLoadingAreaEnter, LoadingAreaEnter)
     HR_EVENT(LocationEvents, OnLoadingAreaExit, LoadingAreaExit)

@@ -12,6 +12,7 @@
 // thread; subscribe and unsubscribe are safe from any thread.
 class MapEvents : public EventChannel<MapEvents> {
 public:
+    MapEvents() { Register(this); }
 
     // key
     HR_EVENT(MapEvents, OnSourcePopupOpen, SourcePopupOpen, std::string)

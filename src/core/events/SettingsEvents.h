@@ -10,6 +10,7 @@
 // thread; subscribe and unsubscribe are safe from any thread.
 class SettingsEvents : public EventChannel<SettingsEvents> {
 public:
+    SettingsEvents() { Register(this); }
 
     // value
     HR_EVENT(SettingsEvents, OnSoundVolumeChanged, SoundVolumeChanged, float)

@@ -3,6 +3,7 @@
 // runs with --frames or --seconds.
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ MapRunResult MapRun(const TempDir& dir, const std::string& name, int seconds) {
 }
 
 // Frames queued without bound grow the process by hundreds of megabytes a thousand frames on
-// llvmpipe; with the queue bounded a long run needs no more memory than a short one.
+// llvmpipe (about 1 GB after 2400 frames); with the queue bounded a long run needs about the
+// memory of a short one.
 TEST(WindowedRunTest, ALongScriptedRunKeepsItsMemoryFlat) {
     TempDir dir;
     const MapRunResult brief = MapRun(dir, "brief", 2);
@@ -43,7 +45,9 @@ TEST(WindowedRunTest, ALongScriptedRunKeepsItsMemoryFlat) {
     ASSERT_EQ(brief.status, 0) << brief.output;
     const MapRunResult longRun = MapRun(dir, "long", 30);  // 1800 frames
     ASSERT_EQ(longRun.status, 0) << longRun.output;
-    EXPECT_LT(longRun.peakRssKb, brief.peakRssKb + 100 * 1024)
+    // Some growth is allowed: allocator caches, and the sanitizers' quarantine of freed memory.
+    const long allowanceKb = std::max(150L * 1024, brief.peakRssKb * 6 / 10);
+    EXPECT_LT(longRun.peakRssKb, brief.peakRssKb + allowanceKb)
         << "peak " << brief.peakRssKb / 1024 << " MiB after 2 s, " << longRun.peakRssKb / 1024 << " MiB after 30 s";
 }
 
