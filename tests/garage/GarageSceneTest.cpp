@@ -210,6 +210,42 @@ TEST_F(GarageSceneTest, TheTruckTabShowsTheOdometerInTheChosenUnit) {
     EXPECT_FALSE(Shown("UpgradesPanel"));
 }
 
+// The Truck tab's figures follow the shown truck however the player got there: an upgrade made
+// on the other tab, a browse to another owned truck, and a detour past a truck not owned.
+TEST_F(GarageSceneTest, TheTruckTabAlwaysShowsTheShownTrucksFigures) {
+    VehicleData("mimas").SetIsPurchased(true);
+    VehicleData tethys("tethys");
+    tethys.SetIsPurchased(true);
+    tethys.SetPowerLevel(5);
+    PlayerData::general.SetCoins(5000);
+    OpenGarage();
+    auto power = [] {
+        const std::string text = Text("figuresText");
+        return text.substr(0, text.find('\n'));
+    };
+    struct Step {
+        const char* script;
+        std::string truck;
+        std::string power;  // mimas 100..400, tethys 180..520, a tenth of the range per level
+    };
+    const std::vector<Step> steps = {
+        {"tap ChangeUpperPanel:1\n", "mimas", "Engine power 100"},
+        {"tap ChangeUpperPanel:0\ntap UpgradeVehicle:Power\ntap ChangeUpperPanel:1\n", "mimas",
+         "Engine power 130"},
+        {"tap Next\n", "tethys", "Engine power 350"},
+        {"tap ChangeUpperPanel:0\ntap Previous\ntap ChangeUpperPanel:1\n", "mimas", "Engine power 130"},
+        {"tap Next\ntap Next\ntap Previous\n", "tethys", "Engine power 350"},
+        {"tap Next\ntap Previous\ntap Previous\n", "mimas", "Engine power 130"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.script);
+        Play(s.script);
+        EXPECT_EQ(VehicleManager::CurrentVehicleKey(), s.truck);
+        ASSERT_TRUE(Shown("TruckPanel"));
+        EXPECT_EQ(power(), s.power);
+    }
+}
+
 TEST_F(GarageSceneTest, EachTruckShowsItsOwnStoredTrailerModelBehindIt) {
     VehicleData("tethys").SetTrailer("trailer_dump_hitch_double");
     OpenGarage();
