@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "save/VehicleData.h"
 #include "settings/SettingsManager.h"
 
@@ -148,6 +149,40 @@ TEST_F(SettingsScreenTest, EachPresetStoresItsValuesAndTheManagerAppliesThem) {
         Play("tap SettingsUI/Close\ntap Open:SettingsUI\ntap OpenSection:1\n");
         EXPECT_EQ(s.QualityPreset(), c.preset);
         EXPECT_EQ(LitPreset(), "SetQualityPreset:" + std::to_string(c.preset));
+        TearDown();
+        SetUp();
+    }
+}
+
+// A stored preset that is none of the four (a damaged or hand-edited save): the game applies the
+// stored single values, so the screen shows those, lit as custom, and nothing changes on opening.
+TEST_F(SettingsScreenTest, AStoredPresetOutsideTheFourOpensAsCustomWithTheAppliedValues) {
+    for (int stored : {-1, 4, 7, 1000}) {
+        SCOPED_TRACE("stored preset " + std::to_string(stored));
+        SettingsData& s = PlayerData::settings;
+        s.SetQualityPreset(stored);
+        s.SetRenderScale(0.6f);
+        s.SetLimitFPS(false);
+        s.SetAntiAliasing(3);
+        s.SetEnableShadows(false);
+        s.SetShadowsQuality(0);
+        s.SetShadowsDistance(120);
+        OpenGarage();
+        ExpectRenderer(0.6f, 60, 8, false, 256, 120.0f);
+        Play("tap Open:SettingsUI\ntap OpenSection:1\n");
+        EXPECT_EQ(LitPreset(), "SetQualityPreset:3");
+        EXPECT_EQ(s.QualityPreset(), 3);
+        auto value = [](const std::string& name) {
+            return UiFind::Control(name)->GetComponent<Slider>()->value();
+        };
+        EXPECT_FLOAT_EQ(value("renderScaleSlider"), 60.0f);
+        EXPECT_FLOAT_EQ(value("antiAliasingSlider"), 3.0f);
+        EXPECT_FLOAT_EQ(value("shadowsQualitySlider"), 0.0f);
+        EXPECT_FLOAT_EQ(value("shadowsDistanceSlider"), 120.0f);
+        EXPECT_FALSE(UiFind::Control("enableShadowsSwitch")->GetComponent<Switch>()->IsOn());
+        EXPECT_FALSE(UiFind::Control("limitFpsSwitch")->GetComponent<Switch>()->IsOn());
+        // What the renderer uses is what it used before the screen opened.
+        ExpectRenderer(0.6f, 60, 8, false, 256, 120.0f);
         TearDown();
         SetUp();
     }
