@@ -23,6 +23,8 @@ constexpr Color kBrakePressed = Color::Rgba32(200, 50, 45, 240);
 constexpr float kLeverWidth = 110.0f;
 constexpr float kLeverTravel = 240.0f;
 constexpr float kKnob = 60.0f;
+constexpr float kMarkWidth = 60.0f;
+constexpr float kLeverBottom = 360.0f;  // above the pedals (40 to 340)
 constexpr Color kHint = Color::Rgba32(230, 126, 34, 235);
 
 // One picture of a pedal, covering the pedal's tap area and taking no hits of its own.
@@ -95,18 +97,19 @@ GameplayHUD* BuildDrivingScreen() {
     hud->_pedalGasPressed = PedalPicture(gas->gameObject(), "pedalGasPressed", "GAS", kGasPressed);
     hud->_pedalGasPressed->SetActive(false);
 
-    // The shift lever left of the pedals: park at the top, drive at the bottom. The knob's travel
-    // stays inside the lever's panel; the marks stand beside the four positions.
+    // The shift lever stands above the gas pedal, park at the top and drive at the bottom, with
+    // its marks on its own panel: beside the pedals it would lie over the trailer on narrow
+    // screens, where the canvas is narrower and the pedals reach towards the middle.
     Image* lever = UiFactory::Image(canvas, "ShiftPanel", {}, kPanel);
     lever->SetRaycastTarget(false);
-    UiFactory::Place(lever, {1, 0}, {1, 0}, {-560, 40}, {kLeverWidth, kLeverTravel + kKnob});
+    UiFactory::Place(lever, {1, 0}, {1, 0}, {-40, kLeverBottom}, {kMarkWidth + kLeverWidth, kLeverTravel + kKnob});
     Image* track = UiFactory::Image(lever->gameObject(), "Track", {}, Color::Rgba32(12, 14, 18, 230));
     track->SetRaycastTarget(false);
-    UiFactory::Place(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {16, kLeverTravel});
+    UiFactory::Place(track, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-(kLeverWidth - 16) / 2, 0}, {16, kLeverTravel});
     Slider* shift = UiFactory::Slider(lever->gameObject(), "shiftSlider", 0.0f, 3.0f, true);
     shift->SetDirection(Slider::Direction::TopToBottom);
     shift->GetComponent<Image>()->SetColor(Color::Clear());
-    UiFactory::Place(shift, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kLeverWidth, kLeverTravel});
+    UiFactory::Place(shift, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {kLeverWidth, kLeverTravel});
     shift->gameObject()->FindChild("Fill")->SetActive(false);  // a lever has a knob, not a filled bar
     if (GameObject* knob = shift->gameObject()->FindChild("Handle")) {
         knob->GetComponent<RectTransform>()->SetSizeDelta({-16.0f, kKnob});
@@ -115,18 +118,18 @@ GameplayHUD* BuildDrivingScreen() {
     shift->SetValueWithoutNotify(0.0f);
     shift->onValueChanged.AddListener(hud, [hud](float v) { hud->UseShift(v); });
     hud->_shiftSlider = shift;
+    // Each mark level with the knob's centre at its position.
     const char* positions[] = {"P", "R", "N", "D"};
-    const float top = 40.0f + kKnob / 2 + kLeverTravel;
     for (int i = 0; i < 4; ++i) {
-        Label* mark = UiFactory::Label(canvas, std::string("Shift") + positions[i], positions[i], 40);
-        UiFactory::Place(mark, {1, 0}, {1, 0}, {-560 - kLeverWidth - 10, top - kLeverTravel / 3 * i - 30},
-                         {60, 60});
+        Label* mark = UiFactory::Label(lever->gameObject(), std::string("Shift") + positions[i], positions[i], 40);
+        UiFactory::Place(mark, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, kLeverTravel / 2 - kLeverTravel / 3 * i},
+                         {kMarkWidth, kKnob});
     }
 
     // The park hint, above the lever.
     Image* hint = UiFactory::Image(canvas, "shiftHandbrakeIndicator", {}, kHint);
     hint->SetRaycastTarget(false);
-    UiFactory::Place(hint, {1, 0}, {1, 0}, {-40, 360}, {600, 80});
+    UiFactory::Place(hint, {1, 0}, {1, 0}, {-40, kLeverBottom + kLeverTravel + kKnob + 20}, {600, 80});
     UiFactory::Label(hint->gameObject(), "Text", "Handbrake on: shift to D", 38);
     hint->gameObject()->SetActive(false);
     hud->_shiftHandbrakeIndicator = hint->gameObject();
