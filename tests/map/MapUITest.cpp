@@ -34,9 +34,10 @@ TEST_F(MapUITest, EachPositionShowsOnlyItsMarkerAndOpensCentredOnIt) {
         PlayerData::general.SetCurrentPosition(point.key);
         OpenMap();
         EXPECT_EQ(ActiveMarkers(), std::vector<std::string>{point.key});
+        // The middle of the view, which ends at the top bar: x 960, y (1080 - 110) / 2.
         const Vector2 centre = ScreenCentre(UiFind::Control(point.key));
         EXPECT_NEAR(centre.x, 960.0f, 0.5f);
-        EXPECT_NEAR(centre.y, 540.0f, 0.5f);
+        EXPECT_NEAR(centre.y, 485.0f, 0.5f);
     }
 }
 
