@@ -33,7 +33,7 @@ namespace MapScene {
 namespace {
 
 // Reference pixels per metre of the world.
-constexpr float kScale = 2.0f;
+constexpr float kScale = 1.6f;
 // The picture leaves this margin around the farthest point, so every destination can be
 // centred without the content's edge showing in a view of up to 2600 x 1400 reference pixels
 // (the canvas grows in one direction on screens wider or taller than 16:9).
