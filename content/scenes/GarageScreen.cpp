@@ -122,13 +122,13 @@ GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::stri
     view->_orangeButtonImage = kOrangeButtonSprite;
     view->_grayButtonImage = kGrayButtonSprite;
 
-    auto section = [&](const std::string& name) {
+    auto section = [&](const std::string& name, float spacing) {
         RectTransform* rt = UiFactory::Object(barObject, name);
         UiFactory::Place(rt, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-360, -40});
-        rt->gameObject()->AddComponent<RowLayout>()->spacing = 12.0f;
+        rt->gameObject()->AddComponent<RowLayout>()->spacing = spacing;
         return rt->gameObject();
     };
-    view->_vehicleSection = section("vehicleSection");
+    view->_vehicleSection = section("vehicleSection", 12.0f);
     for (const std::string& key : vehicleKeys) {
         Button* b = TextButton(view->_vehicleSection, key, GarageItemCaption(key), 44, Color::White(),
                                kGrayButtonSprite);
@@ -136,11 +136,13 @@ GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::stri
         b->onClick.AddListener(view, [view, key] { view->SelectVehicle(key); });
         view->_vehicleButtons.push_back(b->GetComponent<Image>());
     }
-    view->_trailerSection = section("trailerSection");
+    // The longest row, the ten trailers of the biggest truck, fits between the arrows on the
+    // narrowest canvas (1663 reference pixels wide on a 4:3 screen, 1303 between the arrows).
+    view->_trailerSection = section("trailerSection", 6.0f);
     for (const std::string& key : trailerKeys) {
-        Button* b = TextButton(view->_trailerSection, key, GarageItemCaption(key), 26, Color::White(),
+        Button* b = TextButton(view->_trailerSection, key, GarageItemCaption(key), 22, Color::White(),
                                kGrayButtonSprite);
-        b->GetComponent<RectTransform>()->SetSizeDelta({140, 170});
+        b->GetComponent<RectTransform>()->SetSizeDelta({124, 170});
         b->onClick.AddListener(view, [view, key] { view->SelectTrailer(key); });
         view->_trailerButtons.push_back(b->GetComponent<Image>());
     }

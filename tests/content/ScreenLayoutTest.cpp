@@ -39,7 +39,7 @@ struct Screen {
 const std::vector<Screen> kScreens = {
     {"Garage",
      {"", "tap purchaseButton", "tap purchaseButton\ntap ChangeUpperPanel:1", "tap ChangeSection",
-      "tap ChangeSection\ntap trailer_timber_hitch_single", "tap Next",
+      "tap ChangeSection\ntap trailer_timber_hitch_single", "tap Next", "tap titan\ntap ChangeSection",
       "tap purchaseButton\ntap ChangeSection\ntap trailer_timber_hitch_single", "tap Open:GamePausePopup",
       "tap Open:SettingsUI", "tap Open:SettingsUI\ntap OpenSection:1"}},
     // The sawmill built and the ironworks not, so both factory popups show; the tutorial done, so
