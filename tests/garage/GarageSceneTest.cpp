@@ -1,9 +1,12 @@
 #include "garage/GarageSceneFixture.h"
 
+#include <algorithm>
+
 #include "content/scenes/GarageScene.h"
 #include "core/events/GarageEvents.h"
 #include "core/events/SettingsEvents.h"
 #include "economy/GameData.h"
+#include "garage/GarageEventLog.h"
 #include "garage/GarageUI.h"
 #include "platform/runtime/Time.h"
 
@@ -153,6 +156,25 @@ TEST_F(GarageSceneTest, TheSectionSwitchShowsTheStoredTrailerNotTheLastBrowsedOn
     EXPECT_EQ(VehicleManager::CurrentTrailerKey(), "none");
     EXPECT_TRUE(Shown("playButton"));
     EXPECT_FALSE(Shown("purchaseButton"));
+}
+
+// The garage tutorial follows the player through the sections by this event: one per switch,
+// after the roster has redrawn the bar, naming the section that now shows.
+TEST_F(GarageSceneTest, EachSectionSwitchAnnouncesTheSectionNowShown) {
+    OpenGarage();
+    GarageEventLog log;
+    for (const auto& [script, vehicles] : {std::pair{"tap ChangeSection\n", false}, std::pair{"key Tab\n", true}}) {
+        SCOPED_TRACE(script);
+        log.Clear();
+        Play(script);
+        EXPECT_EQ(Shown("vehicleSection"), vehicles);
+        EXPECT_EQ(Shown("trailerSection"), !vehicles);
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.back(), std::string("BottomSectionChanged ") + (vehicles ? "true" : "false"));
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [](const std::string& l) { return l.starts_with("BottomSectionChanged"); }),
+                  1);
+    }
 }
 
 TEST_F(GarageSceneTest, UpgradeRowsReadLevelAndPriceAndMaxAtTen) {
