@@ -102,10 +102,12 @@ GameplayHUD* BuildDrivingScreen() {
     // screens, where the canvas is narrower and the pedals reach towards the middle.
     Image* lever = UiFactory::Image(canvas, "ShiftPanel", {}, kPanel);
     lever->SetRaycastTarget(false);
-    UiFactory::Place(lever, {1, 0}, {1, 0}, {-40, kLeverBottom}, {kMarkWidth + kLeverWidth, kLeverTravel + kKnob});
+    UiFactory::Place(lever, {1, 0}, {1, 0}, {-40, kLeverBottom},
+                     {kMarkWidth + kLeverWidth, kLeverTravel + kKnob});
     Image* track = UiFactory::Image(lever->gameObject(), "Track", {}, Color::Rgba32(12, 14, 18, 230));
     track->SetRaycastTarget(false);
-    UiFactory::Place(track, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-(kLeverWidth - 16) / 2, 0}, {16, kLeverTravel});
+    UiFactory::Place(track, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-(kLeverWidth - 16) / 2, 0},
+                     {16, kLeverTravel});
     Slider* shift = UiFactory::Slider(lever->gameObject(), "shiftSlider", 0.0f, 3.0f, true);
     shift->SetDirection(Slider::Direction::TopToBottom);
     shift->GetComponent<Image>()->SetColor(Color::Clear());
@@ -121,7 +123,8 @@ GameplayHUD* BuildDrivingScreen() {
     // Each mark level with the knob's centre at its position.
     const char* positions[] = {"P", "R", "N", "D"};
     for (int i = 0; i < 4; ++i) {
-        Label* mark = UiFactory::Label(lever->gameObject(), std::string("Shift") + positions[i], positions[i], 40);
+        Label* mark =
+            UiFactory::Label(lever->gameObject(), std::string("Shift") + positions[i], positions[i], 40);
         UiFactory::Place(mark, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, kLeverTravel / 2 - kLeverTravel / 3 * i},
                          {kMarkWidth, kKnob});
     }

@@ -172,7 +172,8 @@ GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::stri
     // the last sibling, so it lies on top and takes the taps meant for the others.
     auto action = [&](const std::string& name, const std::string& text, Color color) {
         Button* b = TextButton(barObject, name, text, 52, color);
-        UiFactory::Place(b, {1, 1}, {1, 1}, {1, 0}, {-40, kActionBottom - kBarHeight}, {420, kActionTop - kActionBottom});
+        UiFactory::Place(b, {1, 1}, {1, 1}, {1, 0}, {-40, kActionBottom - kBarHeight},
+                         {420, kActionTop - kActionBottom});
         return b;
     };
     Button* play = action("playButton", "PLAY", kGreen);

@@ -23,7 +23,8 @@ void SetActive(GameObject* object, bool active) {
 }
 
 void SetInteractable(GameObject* object, bool interactable) {
-    if (Button* button = object ? object->GetComponent<Button>() : nullptr) button->SetInteractable(interactable);
+    if (Button* button = object ? object->GetComponent<Button>() : nullptr)
+        button->SetInteractable(interactable);
 }
 }  // namespace
 

@@ -82,7 +82,9 @@ protected:
         GlobalScripts::startSceneOverride = screen.scene;
         SceneManager::LoadScene(kStartupSceneName);
         ASSERT_TRUE(StepUntil(
-            [&] { return SceneManager::activeScene() && SceneManager::activeScene()->name() == screen.scene; },
+            [&] {
+                return SceneManager::activeScene() && SceneManager::activeScene()->name() == screen.scene;
+            },
             1200))
             << screen.scene;
         Step(30);  // the first frames set the screen up (the roster, the truck, the map's centring)

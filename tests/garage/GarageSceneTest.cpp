@@ -163,7 +163,8 @@ TEST_F(GarageSceneTest, TheSectionSwitchShowsTheStoredTrailerNotTheLastBrowsedOn
 TEST_F(GarageSceneTest, EachSectionSwitchAnnouncesTheSectionNowShown) {
     OpenGarage();
     GarageEventLog log;
-    for (const auto& [script, vehicles] : {std::pair{"tap ChangeSection\n", false}, std::pair{"key Tab\n", true}}) {
+    for (const auto& [script, vehicles] :
+         {std::pair{"tap ChangeSection\n", false}, std::pair{"key Tab\n", true}}) {
         SCOPED_TRACE(script);
         log.Clear();
         Play(script);

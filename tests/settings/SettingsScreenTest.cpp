@@ -155,34 +155,47 @@ TEST_F(SettingsScreenTest, EachPresetStoresItsValuesAndTheManagerAppliesThem) {
 }
 
 // A stored preset that is none of the four (a damaged or hand-edited save): the game applies the
-// stored single values, so the screen shows those, lit as custom, and nothing changes on opening.
+// stored single values, so the screen shows those, lit as custom, the store says custom from then
+// on, and nothing the renderer uses changes on opening. The last case moves no slider on opening.
 TEST_F(SettingsScreenTest, AStoredPresetOutsideTheFourOpensAsCustomWithTheAppliedValues) {
-    for (int stored : {-1, 4, 7, 1000}) {
-        SCOPED_TRACE("stored preset " + std::to_string(stored));
+    struct Case {
+        int preset;
+        float scale;
+        int antiAliasing, samples;
+        bool shadows;
+        int quality, resolution, distance;
+    };
+    const std::vector<Case> cases = {{-1, 0.6f, 3, 8, false, 0, 256, 120},
+                                     {4, 0.6f, 3, 8, false, 0, 256, 120},
+                                     {7, 0.6f, 3, 8, false, 0, 256, 120},
+                                     {1000, 0.6f, 3, 8, false, 0, 256, 120},
+                                     {7, 0.5f, 0, 1, false, 0, 256, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored preset " + std::to_string(c.preset) + ", scale " + std::to_string(c.scale));
         SettingsData& s = PlayerData::settings;
-        s.SetQualityPreset(stored);
-        s.SetRenderScale(0.6f);
+        s.SetQualityPreset(c.preset);
+        s.SetRenderScale(c.scale);
         s.SetLimitFPS(false);
-        s.SetAntiAliasing(3);
-        s.SetEnableShadows(false);
-        s.SetShadowsQuality(0);
-        s.SetShadowsDistance(120);
+        s.SetAntiAliasing(c.antiAliasing);
+        s.SetEnableShadows(c.shadows);
+        s.SetShadowsQuality(c.quality);
+        s.SetShadowsDistance(c.distance);
         OpenGarage();
-        ExpectRenderer(0.6f, 60, 8, false, 256, 120.0f);
+        const float distance = static_cast<float>(c.distance);
+        ExpectRenderer(c.scale, 60, c.samples, c.shadows, c.resolution, distance);
         Play("tap Open:SettingsUI\ntap OpenSection:1\n");
         EXPECT_EQ(LitPreset(), "SetQualityPreset:3");
         EXPECT_EQ(s.QualityPreset(), 3);
         auto value = [](const std::string& name) {
             return UiFind::Control(name)->GetComponent<Slider>()->value();
         };
-        EXPECT_FLOAT_EQ(value("renderScaleSlider"), 60.0f);
-        EXPECT_FLOAT_EQ(value("antiAliasingSlider"), 3.0f);
-        EXPECT_FLOAT_EQ(value("shadowsQualitySlider"), 0.0f);
-        EXPECT_FLOAT_EQ(value("shadowsDistanceSlider"), 120.0f);
-        EXPECT_FALSE(UiFind::Control("enableShadowsSwitch")->GetComponent<Switch>()->IsOn());
+        EXPECT_FLOAT_EQ(value("renderScaleSlider"), c.scale * 100.0f);
+        EXPECT_FLOAT_EQ(value("antiAliasingSlider"), static_cast<float>(c.antiAliasing));
+        EXPECT_FLOAT_EQ(value("shadowsQualitySlider"), static_cast<float>(c.quality));
+        EXPECT_FLOAT_EQ(value("shadowsDistanceSlider"), distance);
+        EXPECT_EQ(UiFind::Control("enableShadowsSwitch")->GetComponent<Switch>()->IsOn(), c.shadows);
         EXPECT_FALSE(UiFind::Control("limitFpsSwitch")->GetComponent<Switch>()->IsOn());
-        // What the renderer uses is what it used before the screen opened.
-        ExpectRenderer(0.6f, 60, 8, false, 256, 120.0f);
+        ExpectRenderer(c.scale, 60, c.samples, c.shadows, c.resolution, distance);
         TearDown();
         SetUp();
     }

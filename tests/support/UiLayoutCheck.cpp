@@ -92,7 +92,8 @@ std::vector<Node> Collect() {
 
 std::vector<std::string> UiLayoutCheck::Faults() {
     const std::vector<Node> nodes = Collect();
-    const UiRect screen(0.0f, 0.0f, static_cast<float>(UiScreen::width()), static_cast<float>(UiScreen::height()));
+    const UiRect screen(0.0f, 0.0f, static_cast<float>(UiScreen::width()),
+                        static_cast<float>(UiScreen::height()));
     std::vector<std::string> faults;
 
     // Everything drawn lies on screen (the part that shows).
@@ -115,7 +116,8 @@ std::vector<std::string> UiLayoutCheck::Faults() {
             blockers.push_back(i);
     }
     auto layerOf = [&](size_t index) {
-        return static_cast<size_t>(std::lower_bound(blockers.begin(), blockers.end(), index) - blockers.begin());
+        return static_cast<size_t>(std::lower_bound(blockers.begin(), blockers.end(), index) -
+                                   blockers.begin());
     };
 
     size_t lowestLayer = blockers.size();
@@ -131,8 +133,8 @@ std::vector<std::string> UiLayoutCheck::Faults() {
         if (layer < blockers.size()) {
             // Under a popup: the screen itself may be, another popup may not.
             if (layer != lowestLayer && reportedLayers.insert(layer).second)
-                faults.push_back(LayerName(nodes[blockers[layer - 1]].element.object) + ": still open under " +
-                                 LayerName(nodes[blockers.back()].element.object));
+                faults.push_back(LayerName(nodes[blockers[layer - 1]].element.object) +
+                                 ": still open under " + LayerName(nodes[blockers.back()].element.object));
             continue;
         }
         for (size_t j = i + 1; j < nodes.size(); ++j) {

@@ -38,7 +38,8 @@ protected:
             if (auto* r = o->GetComponent<MeshRenderer>(); r && r->enabled() && r->mesh()) {
                 const Vector3 a = r->mesh()->boundsMin(), b = r->mesh()->boundsMax();
                 for (int corner = 0; corner < 8; ++corner) {
-                    const Vector3 local(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z);
+                    const Vector3 local(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y,
+                                        corner & 4 ? b.z : a.z);
                     const Vector3 p = camera->WorldToScreenPoint(o->transform().TransformPoint(local), w, h);
                     if (p.z <= 0.0f) continue;
                     const Vector2 s(p.x, h - p.y);
@@ -70,13 +71,14 @@ TEST_F(DrivingScreenLayoutTest, NothingOnTheDrivingScreenIsDrawnOverTheTruckOrIt
             const UiRect rig = OnScreen({TripLog::truck.get(), TripLog::trailer.get()});
             ASSERT_GT(rig.width * rig.height, 0.0f) << "the rig is out of sight";
             for (const UiDrawItem& item : UiTree::DrawList()) {
-                const UiRect shown = item.element.clipped ? item.element.screenRect.Intersect(item.element.screenClip)
-                                                          : item.element.screenRect;
+                const UiRect shown = item.element.clipped
+                                         ? item.element.screenRect.Intersect(item.element.screenClip)
+                                         : item.element.screenRect;
                 const UiRect overlap = shown.Intersect(rig);
                 EXPECT_FALSE(overlap.width > 0.5f && overlap.height > 0.5f)
                     << item.element.object->name() << " (" << shown.x << "," << shown.y << " " << shown.width
-                    << "x" << shown.height << ") over the rig at (" << rig.x << "," << rig.y << " " << rig.width
-                    << "x" << rig.height << ")";
+                    << "x" << shown.height << ") over the rig at (" << rig.x << "," << rig.y << " "
+                    << rig.width << "x" << rig.height << ")";
             }
         }
     }
