@@ -218,6 +218,23 @@ TEST_F(SettingsScreenTest, MovingAGraphicsSliderStoresAnnouncesAppliesAndMakesTh
     SettingsEvents::current->OnShadowsDistanceChanged.Unsubscribe(&HearDistance);
 }
 
+// Each graphics control but the frame-rate switch turns the preset into custom once touched.
+TEST_F(SettingsScreenTest, EveryOtherGraphicsControlMakesThePresetCustom) {
+    for (const char* touch :
+         {"tap enableShadowsSwitch", "slide renderScaleSlider 90", "slide antiAliasingSlider 3",
+          "slide shadowsQualitySlider 3", "slide shadowsDistanceSlider 20"}) {
+        SCOPED_TRACE(touch);
+        OpenGarage();
+        Play("tap Open:SettingsUI\ntap OpenSection:1\ntap SetQualityPreset:2\n");
+        ASSERT_EQ(LitPreset(), "SetQualityPreset:2");
+        Play(std::string(touch) + "\n");
+        EXPECT_EQ(PlayerData::settings.QualityPreset(), 3);
+        EXPECT_EQ(LitPreset(), "SetQualityPreset:3");
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(SettingsScreenTest, TheFrameRateSwitchLeavesThePresetAlone) {
     OpenGarage();
     Play("tap Open:SettingsUI\ntap OpenSection:1\ntap SetQualityPreset:2\n");
