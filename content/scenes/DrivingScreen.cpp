@@ -20,11 +20,19 @@ constexpr Color kPanel = Color::Rgba32(22, 27, 34, 190);
 constexpr Color kPedal = Color::Rgba32(70, 76, 86, 230);
 constexpr Color kGasPressed = Color::Rgba32(46, 160, 67, 240);
 constexpr Color kBrakePressed = Color::Rgba32(200, 50, 45, 240);
-constexpr float kLeverWidth = 110.0f;
+// The pedals and the lever stand side by side at the lower right, kGap apart, as narrow as a
+// thumb allows: on a 4:3 screen the canvas is 1663 wide, and the cluster must stay right of the
+// trailer behind the truck and of the bay's loading button in the bottom middle (to 1051 there).
+constexpr float kPedalWidth = 180.0f;
+constexpr float kGap = 20.0f;
+constexpr float kGasX = -40.0f;
+constexpr float kBrakeX = kGasX - kPedalWidth - kGap;
+constexpr float kLeverX = kBrakeX - kPedalWidth - kGap;
+constexpr float kLeverWidth = 100.0f;
 constexpr float kLeverTravel = 240.0f;
 constexpr float kKnob = 60.0f;
-constexpr float kMarkWidth = 60.0f;
-constexpr float kLeverBottom = 360.0f;  // above the pedals (40 to 340)
+constexpr float kMarkWidth = 50.0f;
+static_assert(1663.0f + kLeverX - kMarkWidth - kLeverWidth > 1051.0f);
 constexpr Color kHint = Color::Rgba32(230, 126, 34, 235);
 
 // One picture of a pedal, covering the pedal's tap area and taking no hits of its own.
@@ -42,7 +50,7 @@ HoldButton* Pedal(GameObject* canvas, const std::string& name, float x, Gameplay
                   void (GameplayHUD::*use)(int)) {
     HoldButton* pedal = UiFactory::HoldButton(canvas, name);
     pedal->GetComponent<Image>()->SetColor(Color::Clear());
-    UiFactory::Place(pedal, {1, 0}, {1, 0}, {x, 40}, {200, 300});
+    UiFactory::Place(pedal, {1, 0}, {1, 0}, {x, 40}, {kPedalWidth, 300});
     pedal->onDown.AddListener(hud, [hud, use] { (hud->*use)(1); });
     pedal->onUp.AddListener(hud, [hud, use] { (hud->*use)(0); });
     return pedal;
@@ -93,22 +101,20 @@ GameplayHUD* BuildDrivingScreen() {
     SteeringButton(canvas, "arrow_right", 1, 300, hud);
 
     // Pedals, lower right: brake, then gas at the edge.
-    HoldButton* brake = Pedal(canvas, "UseBrakes", -280, hud, &GameplayHUD::UseBrakes);
+    HoldButton* brake = Pedal(canvas, "UseBrakes", kBrakeX, hud, &GameplayHUD::UseBrakes);
     hud->_pedalBrakeNormal = PedalPicture(brake->gameObject(), "pedalBrakeNormal", "BRAKE", kPedal);
     hud->_pedalBrakePressed = PedalPicture(brake->gameObject(), "pedalBrakePressed", "BRAKE", kBrakePressed);
     hud->_pedalBrakePressed->SetActive(false);
-    HoldButton* gas = Pedal(canvas, "UseGas", -40, hud, &GameplayHUD::UseGas);
+    HoldButton* gas = Pedal(canvas, "UseGas", kGasX, hud, &GameplayHUD::UseGas);
     hud->_pedalGasNormal = PedalPicture(gas->gameObject(), "pedalGasNormal", "GAS", kPedal);
     hud->_pedalGasPressed = PedalPicture(gas->gameObject(), "pedalGasPressed", "GAS", kGasPressed);
     hud->_pedalGasPressed->SetActive(false);
 
-    // The shift lever stands above the gas pedal, park at the top and drive at the bottom, with
-    // its marks on its own panel: beside the pedals it would lie over the trailer on narrow
-    // screens, where the canvas is narrower and the pedals reach towards the middle.
+    // The shift lever left of the brake, park at the top and drive at the bottom, with its marks
+    // on its own panel rather than over the world.
     Image* lever = UiFactory::Image(canvas, "ShiftPanel", {}, kPanel);
     lever->SetRaycastTarget(false);
-    UiFactory::Place(lever, {1, 0}, {1, 0}, {-40, kLeverBottom},
-                     {kMarkWidth + kLeverWidth, kLeverTravel + kKnob});
+    UiFactory::Place(lever, {1, 0}, {1, 0}, {kLeverX, 40}, {kMarkWidth + kLeverWidth, kLeverTravel + kKnob});
     Image* track = UiFactory::Image(lever->gameObject(), "Track", {}, Color::Rgba32(12, 14, 18, 230));
     track->SetRaycastTarget(false);
     UiFactory::Place(track, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-(kLeverWidth - 16) / 2, 0},
@@ -134,10 +140,10 @@ GameplayHUD* BuildDrivingScreen() {
                          {kMarkWidth, kKnob});
     }
 
-    // The park hint, above the lever.
+    // The park hint, above the pedals.
     Image* hint = UiFactory::Image(canvas, "shiftHandbrakeIndicator", {}, kHint);
     hint->SetRaycastTarget(false);
-    UiFactory::Place(hint, {1, 0}, {1, 0}, {-40, kLeverBottom + kLeverTravel + kKnob + 20}, {600, 80});
+    UiFactory::Place(hint, {1, 0}, {1, 0}, {kGasX, 360}, {600, 80});
     UiFactory::Label(hint->gameObject(), "Text", "Handbrake on: shift to D", 38);
     hint->gameObject()->SetActive(false);
     hud->_shiftHandbrakeIndicator = hint->gameObject();

@@ -27,13 +27,14 @@
 namespace {
 
 // One scene and the states of it to judge. Each state is script lines (tap NAME, key NAME, ...)
-// played on a fresh load of the scene from the save below; "" is the scene as it opens. A control
-// inside a scroll view is scrolled into view before it is tapped. To judge a new scene, add its
-// line to kScreens.
+// played on a fresh load of the scene from a fresh save holding the keys below; "" is the scene as
+// it opens. A control inside a scroll view is scrolled into view before it is tapped. To judge a
+// new scene, add its line to kScreens.
 struct Screen {
     std::string scene;
     std::vector<std::string> states;
-    std::vector<std::pair<std::string, int>> save = {};  // int keys stored before the start
+    std::vector<std::pair<std::string, int>> ints = {};           // stored before the start
+    std::vector<std::pair<std::string, std::string>> texts = {};  // stored before the start
 };
 
 const std::vector<Screen> kScreens = {
@@ -50,6 +51,14 @@ const std::vector<Screen> kScreens = {
       "tap market", "tap market\ntap MapMarketPopup/Drive", "tap OpenStore"},
      {{"gm_tutorial_complete", 1}, {"gm_point_sawmill_built", 1}}},
     {"World", {""}},
+    // The forest's bay, come to buy Logs. Its popups open once the truck stands in the loading
+    // area, which no tap reaches; the bay's own layout test drives them.
+    {"Location",
+     {""},
+     {{"gm_tutorial_complete", 1}},
+     {{"gm_general_position", "forest"},
+      {"gm_point_local_action", "purchase"},
+      {"gm_point_local_resource", "logs"}}},
 };
 
 const std::vector<std::pair<int, int>> kScreenSizes = {{800, 600}, {1280, 720}, {1600, 720}, {2400, 1080}};
@@ -78,7 +87,8 @@ protected:
 
     // Starts the program into the scene, as `--scene` does.
     void Open(const Screen& screen) {
-        for (const auto& [key, value] : screen.save) store().SetInt(key, value);
+        for (const auto& [key, value] : screen.ints) store().SetInt(key, value);
+        for (const auto& [key, value] : screen.texts) store().SetString(key, value);
         GlobalScripts::startSceneOverride = screen.scene;
         SceneManager::LoadScene(kStartupSceneName);
         ASSERT_TRUE(StepUntil(
