@@ -115,6 +115,56 @@ TEST_F(CargoControllerTest, MalformedRecordsAreLoggedAndSkippedAndTheRestLoads) 
     EXPECT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
 }
 
+// The same record thousands of times over (a damaged or doctored save): the bed restores no more
+// than its limit, says so, and the save keeps what was restored.
+TEST_F(CargoControllerTest, AStringOfThousandsOfRecordsRestoresTheLimitAndTheSaveKeepsThem) {
+    std::string value;
+    for (int i = 0; i < 3000; ++i) value += Record("Logs", -0.78f, 1.665f, -0.1f) + ";";
+    PlayerData::cargo.SetItems(value, 1);
+    TrailerController* set = Spawn();
+    ASSERT_NE(set, nullptr);
+    CargoController* bed = set->CargoControllers().at(0);
+    const size_t limit = bed->RestoreLimit();
+    // Generous for crane loads beyond the slots, far below the string's count.
+    const size_t slots = bed->_cargoPresets.empty() ? 0 : bed->_cargoPresets.front().transforms.size();
+    EXPECT_GE(limit, 2 * slots);
+    EXPECT_LT(limit, 3000u);
+    // Fatal before any physics step: 3000 units on one spot would touch pairwise.
+    ASSERT_EQ(Units(bed).size(), limit);
+    EXPECT_EQ(CountLogged("[CargoController/LoadCargo]: Trailer 1 holds more cargo records than a bed restores (" +
+                          std::to_string(limit) + "): restored " + std::to_string(limit) + " and dropped " +
+                          std::to_string(3000 - limit) + " more"),
+              1u);
+    const auto stored = CargoFormat::Read(PlayerData::cargo.GetItems(1));
+    EXPECT_EQ(stored.records.size(), limit);
+    EXPECT_TRUE(stored.errors.empty());
+    StepSeconds(1.0);
+    EXPECT_LE(bed->Cargo().size(), limit);
+}
+
+// A record that lacks members is restored with their defaults and stays in the save.
+TEST_F(CargoControllerTest, ARecordMissingMembersIsRestoredAndKept) {
+    const std::string value = Record("Logs", -0.78f, 1.665f, -0.1f) + ";" +
+                              R"({"name":"Logs","position":{"x":0.78,"y":1.665}};)";
+    PlayerData::cargo.SetItems(value, 1);
+    TrailerController* set = Spawn();
+    CargoController* bed = set->CargoControllers().at(0);
+    const auto units = Units(bed);
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[1]->transform().localPosition(), Vector3(0.78f, 1.665f, 0.0f));
+    EXPECT_EQ(units[1]->transform().localRotation(), math::Identity());
+    EXPECT_FALSE(Logged("Skipped a cargo record"));
+    ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
+    // The next save writes both, the second now complete.
+    GameObject* stray = Resources::Instantiate("App/Prefabs/Resources/Coal", {20.0f, 0.5f, 0.0f});
+    Step(1);
+    bed->OnTriggerExit(stray->GetComponent<BoxCollider>());
+    const auto stored = CargoFormat::Read(PlayerData::cargo.GetItems(1));
+    ASSERT_EQ(stored.records.size(), 2u);
+    EXPECT_EQ(stored.records[1].name, "Logs");
+    EXPECT_LT(glm::length(stored.records[1].position - Vector3(0.78f, 1.665f, 0.0f)), 0.05f);
+}
+
 TEST_F(CargoControllerTest, APurchaseSnapsRestoredUnitsIntoTheirSlotsAndSaves) {
     PlayerData::point.SetAction(LocationAction::Purchase);
     PlayerData::cargo.SetItems(
