@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/scenes/DrivingCameras.h"
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/TemplateParts.h"
@@ -8,19 +9,15 @@
 #include "content/world/WorldLayoutStore.h"
 #include "core/Log.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
-#include "platform/vehicle/OrbitCameraRig.h"
 #include "world/AutoDriver.h"
 #include "world/GameManager.h"
 #include "world/InputManager.h"
-#include "world/OrbitCameraDrag.h"
 #include "world/PointController.h"
-#include "world/VehicleCameraController.h"
 
 namespace {
 
@@ -100,31 +97,6 @@ PointController* BuildPoint(const WorldPoint& p) {
     return point;
 }
 
-// A driving view: an orbit rig carrying the camera, on its own object, following the truck's
-// heading.
-OrbitCameraRig* DrivingCamera(GameObject* parent, const std::string& name, float distance, float pitch,
-                              float height) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->AddComponent<Camera>()->SetFarClipPlane(1200.0f);
-    auto* rig = o->AddComponent<OrbitCameraRig>();
-    rig->SetFollowHeading(true);
-    rig->SetYaw(0.0f);
-    rig->SetPitch(pitch);
-    rig->SetDistance(distance);
-    rig->SetTargetOffset({0.0f, height, 0.0f});
-    rig->SetSmoothing(6.0f);
-    return rig;
-}
-
-// The two driving views: far behind, and nearer, looking further down.
-void BuildDrivingCameras() {
-    GameObject* cameras = GameObject::Create("VehicleCameraController");
-    auto* controller = cameras->AddComponent<VehicleCameraController>();
-    cameras->AddComponent<OrbitCameraDrag>();
-    controller->_cameras = {DrivingCamera(cameras, "DrivingCamera", 18.0f, 14.0f, 2.5f),
-                            DrivingCamera(cameras, "CloseCamera", 11.0f, 17.0f, 2.0f)};
-}
-
 void BuildWorld(const WorldLayout& layout) {
     BuildGround(layout);
     GameObject* scenery = GameObject::Create("Scenery");
@@ -141,7 +113,7 @@ void BuildWorld(const WorldLayout& layout) {
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<Light>();
 
-    BuildDrivingCameras();
+    BuildDrivingCameras(/*withCraneView=*/false);
     GameObject::Create("InputManager")->AddComponent<InputManager>();
     BuildDrivingScreen();
 

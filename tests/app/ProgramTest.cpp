@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -120,10 +121,10 @@ TEST(ProgramTest, ABrokenCatalogStopsTheStartAndWritesNothing) {
     }
 }
 
-// The first cycle from a fresh save as a player plays it, up to the loading bay: the garage
-// purchases, the map, a trip driven by the autodrive, the trade that enters the bay, and (while
-// the bay is not open yet) the way back to the map.
-TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
+// The first cycle from a fresh save as a player plays it, through the first trade: the garage
+// purchases, the map, a trip driven by the autodrive, the trade that enters the forest's bay,
+// automatic loading of five Logs there, and the drive out back to the map.
+TEST(ProgramTest, AFreshSavePlaysFromTheGarageToFiveLogsBoughtInTheForestsLoadingBay) {
     TempDir dir;
     const std::string store = dir.file("save.db");
     const std::string script = dir.file("play.txt");
@@ -137,7 +138,11 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
                              "tap forest\n"
                              "tap logs\n"
                              "wait-scene Location\n"
-                             "tap BackToMap\n"
+                             "wait 10\n"
+                             "tap loadingButton\n"
+                             "tap SelectAutomatic\n"
+                             "slide slider 5\n"
+                             "tap actionButton\n"
                              "wait-scene Map\n";
     std::string out;
     ASSERT_EQ(
@@ -148,10 +153,15 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
     EXPECT_EQ(ReadStoredText(store, "gm_general_position"), "forest");
     EXPECT_EQ(ReadStoredText(store, "gm_point_local_action"), "purchase");
     EXPECT_EQ(ReadStoredText(store, "gm_point_local_resource"), "logs");
-    EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "150");
+    // 150 coins after the garage, less five Logs at 20.
+    EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "50");
+    const auto cargo = ReadStoredText(store, "gm_cargo_items_1");
+    ASSERT_TRUE(cargo.has_value());
+    EXPECT_EQ(std::count(cargo->begin(), cargo->end(), ';'), 5);
+    EXPECT_NE(out.find("Loading the \"Location\" scene"), std::string::npos);
     const auto odometer = ReadStoredText(store, "gm_vehicle_mimas_odometer");
     ASSERT_TRUE(odometer.has_value());
-    EXPECT_GT(std::stoi(*odometer), 300);  // garage to forest is about 400 m by road
+    EXPECT_GT(std::stoi(*odometer), 300);  // garage to forest is about 400 m by road, and the yard
     EXPECT_EQ(IntegrityCheck(store), "ok");
 }
 
