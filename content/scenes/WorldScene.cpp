@@ -3,6 +3,8 @@
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/TemplateParts.h"
+#include "content/ui/ControlBindings.h"
+#include "content/ui/PausePopup.h"
 #include "content/templates/Templates.h"
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldLayoutStore.h"
@@ -14,9 +16,11 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/ui/UiFactory.h"
 #include "platform/vehicle/OrbitCameraRig.h"
 #include "world/AutoDriver.h"
 #include "world/GameManager.h"
+#include "world/GameplayHUD.h"
 #include "world/InputManager.h"
 #include "world/OrbitCameraDrag.h"
 #include "world/PointController.h"
@@ -143,7 +147,15 @@ void BuildWorld(const WorldLayout& layout) {
 
     BuildDrivingCameras();
     GameObject::Create("InputManager")->AddComponent<InputManager>();
-    BuildDrivingScreen();
+    GameplayHUD* hud = BuildDrivingScreen();
+
+    // The pause popup over the driving screen: its button beside the camera button, Escape and
+    // the gamepad's start.
+    GameObject* popups = UiFactory::Canvas("WorldPopupCanvas", 5);
+    GamePausePopup* pause = BuildPausePopup(popups);
+    BuildPauseButton(hud->gameObject(), pause, {1, 1}, {-270, -30}, 100.0f);
+    auto* bindings = GameObject::Create("WorldBindings")->AddComponent<ControlBindings>();
+    AddPauseBindings(bindings);
 
     if (AutoDriver::enabledForWorld) {
         GameObject* driver = GameObject::Create("AutoDriver");
