@@ -6,6 +6,8 @@
 #include "core/Log.h"
 #include "core/events/GameEvents.h"
 #include "platform/navigation/RoadGraph.h"
+#include "platform/runtime/Time.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/vehicle/VehiclePhysics.h"
 #include "save/PlayerData.h"
@@ -33,6 +35,7 @@ void AutoDriver::OnEnable() {
 }
 
 void AutoDriver::OnDisable() {
+    hud_.ReleaseAll();
     if (GameEvents* events = GameEvents::current) {
         events->OnVehicleSpawned.Unsubscribe(this, &AutoDriver::OnVehicleSpawned);
         events->OnVehicleReady.Unsubscribe(this, &AutoDriver::OnVehicleReady);
@@ -51,6 +54,7 @@ void AutoDriver::OnVehicleReady() {
 
 void AutoDriver::OnTripFinish(std::string) {
     arrived_ = true;
+    hud_.ReleaseAll();
 }
 
 void AutoDriver::Plan() {
@@ -138,9 +142,56 @@ float AutoDriver::SpeedLimitAt(float s) const {
     return limit;
 }
 
-void AutoDriver::LateUpdate() {
+float AutoDriver::TrafficGap(float s) const {
+    if (!traffic) return 1e9f;
+    float gap = 1e9f;
+    const float lookAhead = 45.0f;
+    const float front = s + 4.0f;  // the cab's front, about, from the truck's origin
+    for (const TrafficSystem::CarState& car : traffic->Cars()) {
+        if (!car.active) continue;
+        const TrafficSystem::Footprint f{car.position, car.forward, car.halfLength, car.halfWidth};
+        if (glm::distance(Flat(car.position), Flat(PointAt(s))) > lookAhead + 10.0f) continue;
+        // The first point of the lane ahead that the truck's body would touch.
+        for (float ahead = 0.0f; ahead <= lookAhead; ahead += 1.5f) {
+            if (TrafficSystem::Distance(f, PointAt(front + ahead)) < 1.7f) {
+                gap = std::min(gap, ahead);
+                break;
+            }
+        }
+    }
+    return gap;
+}
+
+void AutoDriver::Steer(float wanted) {
+    // The buttons turn the wheels at the steering's rate toward full lock, and back toward the
+    // centre when released: hold toward the wanted angle, let go once past it.
+    const float current = vehicle_->steerAngle();
+    const float band = 0.75f;
+    int press = 0;
+    if (wanted > band)
+        press = current < wanted ? 1 : 0;
+    else if (wanted < -band)
+        press = current > wanted ? -1 : 0;
+    else if (current > wanted + 3.0f)
+        press = -1;
+    else if (current < wanted - 3.0f)
+        press = 1;
+    hud_.SetSteering(press);
+}
+
+void AutoDriver::Pedals(float target, float speed) {
+    // On/off pedals with some hysteresis, as a player's foot.
+    const float error = target - speed;
+    const bool gas = hud_.gas() ? error > 0.0f : error > 0.4f;
+    const bool brake = !gas && (target < 0.3f || (hud_.brakes() ? error < -0.15f : error < -0.6f));
+    hud_.SetBrakes(brake);
+    hud_.SetGas(gas);
+}
+
+void AutoDriver::Update() {
     if (!truck_ || !vehicle_ || !ready_) return;
-    VehicleInput& input = vehicle_->input();
+    // Paused: the screen is covered and the truck stands; keep whatever is held.
+    if (Time::timeScale() <= 0.0f) return;
     if (!driving_ && !arrived_) {
         Plan();
         if (path_.empty()) {
@@ -150,14 +201,17 @@ void AutoDriver::LateUpdate() {
         driving_ = true;
     }
     if (arrived_ || !driving_) {
-        input.SetThrottle(0.0f);
-        input.SetBrakes(1.0f);
-        input.SetSteering(0.0f);
+        hud_.SetGas(false);
+        hud_.SetSteering(0);
+        hud_.SetBrakes(true);
         return;
     }
-    // Into drive with the handbrake off, also if the driving input parked the truck on ready.
-    if (vehicle_->transmission().gear() <= 0) vehicle_->transmission().Shift(1);
-    input.SetHandbrake(0.0f);
+    // Into drive with the lever, as a player would; the handbrake goes with it.
+    if (hud_.lever() != 3) {
+        hud_.SetGas(false);
+        hud_.SetLever(3);
+        return;
+    }
 
     const Transform& t = truck_->transform();
     const float speed = vehicle_->speed();
@@ -169,20 +223,15 @@ void AutoDriver::LateUpdate() {
     const Vector3 local = t.InverseTransformDirection(Flat(target - t.position()));
     const float alpha = std::atan2(local.x, std::max(0.1f, local.z));
     const float steerAngle = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / lookAhead));
-    input.SetSteering(std::clamp(steerAngle / vehicle_->steering().maxAngle, -1.0f, 1.0f));
+    Steer(std::clamp(steerAngle, -vehicle_->steering().maxAngle, vehicle_->steering().maxAngle));
 
     // Near the end of the path (the volume may be a few metres further than expected): creep on.
     targetSpeed_ = s >= along_.back() - arrivalLead ? arrivalSpeed : SpeedLimitAt(s);
-    const float error = targetSpeed_ - speed;
-    if (error >= 0.0f) {
-        input.SetBrakes(0.0f);
-        input.SetThrottle(std::clamp(0.15f + error * 0.4f, 0.0f, 1.0f));
-    } else if (error > -0.2f) {
-        input.SetBrakes(0.0f);
-        input.SetThrottle(0.0f);
-    } else {
-        // Brakes are weak on an unupgraded truck: press firmly as soon as it runs too fast.
-        input.SetThrottle(0.0f);
-        input.SetBrakes(std::clamp(-error * 0.8f, 0.1f, 1.0f));
+    // Traffic ahead: a braking curve down to a stop `followGap` behind it.
+    gapAhead_ = TrafficGap(s);
+    if (gapAhead_ < 1e8f) {
+        const float room = gapAhead_ - followGap;
+        targetSpeed_ = std::min(targetSpeed_, room <= 0.0f ? 0.0f : std::sqrt(2.0f * braking * 1.5f * room));
     }
+    Pedals(targetSpeed_, speed);
 }
