@@ -16,6 +16,8 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/vehicle/OrbitCameraRig.h"
 #include "world/AutoDriver.h"
@@ -25,8 +27,13 @@
 #include "world/OrbitCameraDrag.h"
 #include "world/PointController.h"
 #include "world/VehicleCameraController.h"
+#include "world/VehicleRecovery.h"
 
 namespace {
+
+constexpr float kBarrierInset = 10.0f;  // metres inside the terrain's edge
+constexpr float kBarrierHeight = 2.2f;
+constexpr float kBarrierThickness = 1.0f;
 
 MaterialPtr FromHex(const std::string& hex) {
     unsigned rgb = 0x9aa5b1;
@@ -71,6 +78,32 @@ void BuildGround(const WorldLayout& layout) {
         junction->transform().SetPosition(nodes[i].position + Vector3(0.0f, 0.015f, 0.0f));
         junction->AddComponent<MeshRenderer>(ProceduralMeshes::Cylinder(4.5f, 0.02f, 16), asphalt);
         StaticRenderer(junction);
+    }
+}
+
+// The edge of the drivable ground: a concrete wall with a striped cap all round, tall enough
+// that no truck climbs it, standing a few metres inside the terrain's edge.
+void BuildBarrier(const WorldLayout& layout) {
+    GameObject* barrier = GameObject::Create("WorldBarrier");
+    const float half = layout.size * 0.5f - kBarrierInset;
+    const MaterialPtr concrete = TemplateParts::Colour(168, 166, 158);
+    const MaterialPtr stripe = TemplateParts::Colour(230, 170, 40);
+    const Vector3 sides[] = {{0, 0, half}, {0, 0, -half}, {half, 0, 0}, {-half, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const bool alongX = i < 2;
+        const float length = 2.0f * half + kBarrierThickness;
+        const Vector3 size = alongX ? Vector3(length, kBarrierHeight, kBarrierThickness)
+                                    : Vector3(kBarrierThickness, kBarrierHeight, length);
+        GameObject* wall = GameObject::Create("Wall" + std::to_string(i), barrier);
+        wall->transform().SetPosition(sides[i] + Vector3(0.0f, kBarrierHeight * 0.5f, 0.0f));
+        wall->AddComponent<MeshRenderer>(ProceduralMeshes::Box(size), concrete);
+        StaticRenderer(wall);
+        wall->AddComponent<BoxCollider>()->SetSize(size);
+        GameObject* cap = GameObject::Create("Cap", wall);
+        cap->transform().SetLocalPosition({0.0f, kBarrierHeight * 0.5f - 0.2f, 0.0f});
+        cap->AddComponent<MeshRenderer>(
+            ProceduralMeshes::Box(size * Vector3(1.0f, 0.0f, 1.0f) + Vector3(0.02f, 0.4f, 0.02f)), stripe);
+        StaticRenderer(cap);
     }
 }
 
@@ -131,6 +164,7 @@ void BuildDrivingCameras() {
 
 void BuildWorld(const WorldLayout& layout) {
     BuildGround(layout);
+    BuildBarrier(layout);
     GameObject* scenery = GameObject::Create("Scenery");
     for (size_t i = 0; i < layout.scenery.size(); ++i) {
         const WorldScenery& s = layout.scenery[i];
@@ -156,6 +190,16 @@ void BuildWorld(const WorldLayout& layout) {
     BuildPauseButton(hud->gameObject(), pause, {1, 1}, {-270, -30}, 100.0f);
     auto* bindings = GameObject::Create("WorldBindings")->AddComponent<ControlBindings>();
     AddPauseBindings(bindings);
+
+    // Reset: a flipped, stuck or lost truck back on the nearest road; under the camera button.
+    auto* recovery = GameObject::Create("VehicleRecovery")->AddComponent<VehicleRecovery>();
+    recovery->roads = &layout.roads;
+    Button* reset = UiFactory::Button(hud->gameObject(), "ResetVehicle", "Reset");
+    reset->GetComponent<Image>()->SetColor(Color::Rgba32(22, 27, 34, 190));
+    UiFactory::Place(reset, {1, 1}, {1, 1}, {-30, -150}, {220, 100});
+    reset->onClick.AddListener(recovery, [recovery] { recovery->ResetVehicle(); });
+    bindings->keys.push_back({"R", "ResetVehicle"});
+    bindings->gamepadButtons.push_back({"back", "ResetVehicle"});
 
     if (AutoDriver::enabledForWorld) {
         GameObject* driver = GameObject::Create("AutoDriver");

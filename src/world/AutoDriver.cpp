@@ -216,6 +216,11 @@ void AutoDriver::Update() {
     const Transform& t = truck_->transform();
     const float speed = vehicle_->speed();
     const float s = Progress(t.position());
+    // Far off the planned path (put back on the road, pushed away): plan again from here.
+    if (glm::length(Flat(PointAt(s) - t.position())) > 12.0f) {
+        driving_ = false;
+        return;
+    }
 
     // Pure pursuit on a look-ahead point that moves out with speed.
     const float lookAhead = std::clamp(5.0f + 0.9f * speed, 7.0f, 16.0f);
@@ -234,4 +239,12 @@ void AutoDriver::Update() {
         targetSpeed_ = std::min(targetSpeed_, room <= 0.0f ? 0.0f : std::sqrt(2.0f * braking * 1.5f * room));
     }
     Pedals(targetSpeed_, speed);
+
+    // Held gas, an empty road ahead, and no progress: stuck (or flipped). Reset as a player would.
+    stuck_ = hud_.gas() && speed < 0.3f && gapAhead_ > 1e8f ? stuck_ + Time::deltaTime() : 0.0f;
+    if (stuck_ > stuckSeconds) {
+        stuck_ = 0.0f;
+        hud_.ReleaseAll();
+        if (hud_.Tap("ResetVehicle")) driving_ = false;
+    }
 }

@@ -37,6 +37,7 @@ public:
     float arrivalLead = 10.0f;         // metres before the path's end where the arrival speed is reached
     float laneOffset = 2.25f;          // metres right of the centre line
     float followGap = 9.0f;            // metres kept to a stopped car ahead, bumper to bumper
+    float stuckSeconds = 8.0f;         // gas held this long without moving, nothing ahead: reset
 
     bool driving() const { return driving_; }
     bool arrived() const { return arrived_; }
@@ -77,5 +78,6 @@ private:
     size_t segment_ = 0;
     float targetSpeed_ = 0.0f;
     float gapAhead_ = 1e9f;
+    float stuck_ = 0.0f;
     HudDriver hud_;
 };

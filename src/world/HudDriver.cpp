@@ -7,6 +7,7 @@
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiControl.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiInput.h"
 
@@ -99,4 +100,18 @@ bool HudDriver::SetLever(int position) {
 
 void HudDriver::ReleaseAll() {
     for (Press* p : {&gas_, &brakes_, &left_, &right_}) Hold(*p, false);
+}
+
+bool HudDriver::Tap(const std::string& control) {
+    GameObject* o = UiFind::Control(control);
+    auto* ui = o ? o->GetComponent<UiControl>() : nullptr;
+    auto* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+    if (!ui || !rect || !ui->IsInteractable()) return false;
+    const Vector2 point = rect->screenRect().center();
+    if (!UiInput::Reaches(ui, point)) return false;
+    UiInput& input = UiInput::Current();
+    const int id = input.NewSyntheticId();
+    input.PointerDown(id, point);
+    input.PointerUp(id, point);
+    return true;
 }

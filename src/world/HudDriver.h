@@ -34,6 +34,8 @@ public:
     // Moves the lever to a position (0 park, 1 reverse, 2 neutral, 3 drive) with one tap on it.
     bool SetLever(int position);
     void ReleaseAll();
+    // One tap on any other control of the screen by name ("ResetVehicle"); false if unreachable.
+    bool Tap(const std::string& control);
 
     bool gas() const { return gas_.id >= 0; }
     bool brakes() const { return brakes_.id >= 0; }
