@@ -6,6 +6,7 @@
 #include "content/ui/ControlBindings.h"
 #include "content/ui/PausePopup.h"
 #include "content/templates/Templates.h"
+#include "content/templates/TrafficTemplates.h"
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldLayoutStore.h"
 #include "core/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
@@ -26,11 +28,13 @@
 #include "world/InputManager.h"
 #include "world/OrbitCameraDrag.h"
 #include "world/PointController.h"
+#include "world/TrafficManager.h"
 #include "world/VehicleCameraController.h"
 #include "world/VehicleRecovery.h"
 
 namespace {
 
+constexpr int kTrafficCars = 20;
 constexpr float kBarrierInset = 10.0f;  // metres inside the terrain's edge
 constexpr float kBarrierHeight = 2.2f;
 constexpr float kBarrierThickness = 1.0f;
@@ -201,9 +205,20 @@ void BuildWorld(const WorldLayout& layout) {
     bindings->keys.push_back({"R", "ResetVehicle"});
     bindings->gamepadButtons.push_back({"back", "ResetVehicle"});
 
+    // Traffic: twenty cars on the roads ahead of the truck, started once it is ready.
+    GameObject* trafficObject = GameObject::Create("TrafficSystem");
+    auto* traffic = trafficObject->AddComponent<TrafficSystem>();
+    traffic->roads = &layout.roads;
+    auto* trafficManager = trafficObject->AddComponent<TrafficManager>();
+    trafficManager->_numberOfVehicles = kTrafficCars;
+    trafficManager->_vehiclePool.templates = TrafficTemplates::Pool();
+    trafficManager->_traffic = traffic;
+
     if (AutoDriver::enabledForWorld) {
         GameObject* driver = GameObject::Create("AutoDriver");
-        driver->AddComponent<AutoDriver>()->roads = &layout.roads;
+        auto* autoDriver = driver->AddComponent<AutoDriver>();
+        autoDriver->roads = &layout.roads;
+        autoDriver->traffic = traffic;
     }
 }
 
@@ -211,6 +226,7 @@ void BuildWorld(const WorldLayout& layout) {
 
 void RegisterWorldScene(const ContentOptions& options) {
     VehicleTemplates::RegisterAll();
+    TrafficTemplates::RegisterAll();
     const std::string dataDir = options.dataDir;
     SceneManager::Register("World", [dataDir](Scene&) {
         std::string error;

@@ -61,6 +61,7 @@ void AutoDriver::Plan() {
     path_.clear();
     along_.clear();
     cornerLimit_.clear();
+    nodeAt_.clear();
     segment_ = 0;
     const auto& points = GameManager::Points();
     auto destination = points.find(PlayerData::general.CurrentDestination());
@@ -76,6 +77,10 @@ void AutoDriver::Plan() {
         return;
     }
     path_ = RoadGraph::OffsetToRight(centre, laneOffset);
+    nodeAt_.assign(centre.size(), -1);
+    for (size_t i = 0; i < centre.size(); ++i)
+        for (size_t n = 0; n < roads->nodes().size(); ++n)
+            if (glm::length(Flat(roads->nodes()[n].position - centre[i])) < 0.5f) nodeAt_[i] = static_cast<int>(n);
     along_.push_back(0.0f);
     for (size_t i = 1; i < path_.size(); ++i)
         along_.push_back(along_.back() + glm::length(Flat(path_[i] - path_[i - 1])));
@@ -153,7 +158,7 @@ float AutoDriver::TrafficGap(float s) const {
         if (glm::distance(Flat(car.position), Flat(PointAt(s))) > lookAhead + 10.0f) continue;
         // The first point of the lane ahead that the truck's body would touch.
         for (float ahead = 0.0f; ahead <= lookAhead; ahead += 1.5f) {
-            if (TrafficSystem::Distance(f, PointAt(front + ahead)) < 1.7f) {
+            if (TrafficSystem::Distance(f, PointAt(front + ahead)) < 1.5f) {
                 gap = std::min(gap, ahead);
                 break;
             }
@@ -237,6 +242,20 @@ void AutoDriver::Update() {
     if (gapAhead_ < 1e8f) {
         const float room = gapAhead_ - followGap;
         targetSpeed_ = std::min(targetSpeed_, room <= 0.0f ? 0.0f : std::sqrt(2.0f * braking * 1.5f * room));
+    }
+    // A junction a car holds: wait short of it, if there is room to stop; else go on through
+    // (the traffic keeps out of a junction the truck cannot stop short of).
+    if (traffic) {
+        const float entry = traffic->junctionRadius + 7.0f;  // from the junction's centre to the truck's origin
+        for (size_t i = 1; i + 1 < path_.size(); ++i) {
+            const float toStop = along_[i] - entry - s;
+            if (nodeAt_[i] < 0 || along_[i] - s < 0.0f) continue;
+            if (along_[i] - s > 80.0f) break;
+            if (!traffic->JunctionHeld(nodeAt_[i])) break;
+            if (toStop > speed * speed / (2.0f * braking * 1.6f))
+                targetSpeed_ = std::min(targetSpeed_, std::sqrt(2.0f * braking * 1.5f * std::max(0.0f, toStop - 1.0f)));
+            break;
+        }
     }
     Pedals(targetSpeed_, speed);
 

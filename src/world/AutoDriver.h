@@ -75,6 +75,7 @@ private:
     std::vector<Vector3> path_;
     std::vector<float> along_;        // cumulative length at each path point
     std::vector<float> cornerLimit_;  // speed limit at each path point
+    std::vector<int> nodeAt_;         // the road node each path point passes, -1 between
     size_t segment_ = 0;
     float targetSpeed_ = 0.0f;
     float gapAhead_ = 1e9f;

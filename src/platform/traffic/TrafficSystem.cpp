@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/navigation/RoadGraph.h"
 #include "platform/physics/BoxCollider.h"
@@ -342,15 +344,20 @@ void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& 
     for (auto it = first; it != car.path.end() && it->along <= car.s + lookAhead; ++it)
         target = std::min(target, std::sqrt(it->limit * it->limit + 2.0f * braking * std::max(0.0f, it->along - car.s)));
 
-    // What stands in the lane ahead: the first sample the car's body would touch.
-    float gap = kInfinity;
+    // What stands in the lane ahead: the first sample the car's body would touch. `stop` is
+    // where the front should come to rest, `room` how far it may go at most this step.
+    float stop = kInfinity, room = kInfinity;
     const float front = car.s + car.halfLength;
     auto blockedAt = [&](const Footprint& f) {
         if (glm::distance(Flat(f.centre), here) > lookAhead + car.halfLength + f.halfLength + 10.0f) return;
         for (auto it = first; it != car.path.end() && it->along <= front + lookAhead; ++it) {
             if (it->along < car.s) continue;
             if (Distance(f, it->p) < car.halfWidth + 0.35f) {
-                gap = std::min(gap, it->along - front);
+                const float gap = it->along - front;
+                if (getenv("TRAFFIC_DEBUG") && car.stoodStill > 3.0f && steps_ % 100 == 0)
+                    fprintf(stderr, "  car %zu blocked by box at (%.1f,%.1f) fwd (%.2f,%.2f) %.1fx%.1f gap %.1f\n", index, f.centre.x, f.centre.z, f.forward.x, f.forward.z, f.halfLength, f.halfWidth, gap);
+                stop = std::min(stop, gap - standOff);
+                room = std::min(room, gap - 0.5f);
                 return;
             }
         }
@@ -360,7 +367,7 @@ void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& 
             blockedAt({cars_[j].position, cars_[j].forward, cars_[j].halfLength, cars_[j].halfWidth});
     for (const Footprint& f : player) blockedAt(f);
 
-    // Junctions: enter one only while holding it; wait before it otherwise.
+    // Junctions: enter one only while holding it; wait at its edge otherwise.
     if (car.holds >= 0 && car.s - car.halfLength > car.holdEnd) {
         junctionHolder_[static_cast<size_t>(car.holds)] = -1;
         car.holds = -1;
@@ -369,30 +376,32 @@ void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& 
         if (it->junction < 0 || it->junction == car.holds) continue;
         const int j = it->junction;
         const float toEntry = it->along - front;
-        const Vector3 centre = Flat(roads->nodes()[static_cast<size_t>(j)].position);
-        bool playerInside = false;
-        for (const Footprint& f : player) playerInside = playerInside || Distance(f, centre) < junctionRadius + 3.0f;
+        // Already partly in it (let in while the junction was free, or put there): drive out.
+        if (toEntry < 0.0f) continue;
         int& holder = junctionHolder_[static_cast<size_t>(j)];
         const float stopping = car.speed * car.speed / (2.0f * braking) + 3.0f;
-        if (holder < 0 && !playerInside && car.holds < 0 && toEntry <= std::max(stopping, 6.0f)) {
+        if (holder < 0 && car.holds < 0 && toEntry <= std::max(stopping, 6.0f) && !PlayerHas(j, player)) {
             holder = static_cast<int>(index);
             car.holds = j;
             car.holdEnd = it->along;
             for (auto end = it; end != car.path.end() && end->junction == j; ++end) car.holdEnd = end->along;
         } else if (holder != static_cast<int>(index)) {
-            gap = std::min(gap, toEntry + standOff - 0.5f);
+            stop = std::min(stop, toEntry - 0.3f);
+            room = std::min(room, toEntry);
         }
         break;  // only the next junction matters
     }
 
-    if (gap < kInfinity) target = std::min(target, std::sqrt(std::max(0.0f, 2.0f * braking * (gap - standOff))));
+    if (getenv("TRAFFIC_DEBUG") && car.stoodStill > 3.0f && steps_ % 100 == 0)
+        fprintf(stderr, "car %zu at (%.1f,%.1f) holds %d stop %.1f room %.1f target %.1f\n", index, car.position.x, car.position.z, car.holds, stop, room, target);
+    if (stop < kInfinity) target = std::min(target, std::sqrt(2.0f * braking * std::max(0.0f, stop)));
     if (target > car.speed)
         car.speed = std::min(target, car.speed + acceleration * dt);
     else
         car.speed = std::max(target, car.speed - 2.0f * braking * dt);
     // Never into anything: the step ends short of the nearest obstacle ahead.
     float advance = car.speed * dt;
-    const float room = std::max(0.0f, gap - 0.5f);
+    room = std::max(0.0f, room);
     if (advance > room) {
         advance = room;
         car.speed = advance / dt;
@@ -412,10 +421,31 @@ void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& 
     Trim(car);
 }
 
+bool TrafficSystem::PlayerHas(int node, const std::vector<Footprint>& player) const {
+    const Vector3 centre = Flat(roads->nodes()[static_cast<size_t>(node)].position);
+    for (const Footprint& f : player)
+        if (Distance(f, centre) < junctionRadius + 3.0f) return true;
+    if (!player_) return false;
+    const Transform& t = player_->transform();
+    const Vector3 to = centre - Flat(t.position());
+    const float d = glm::length(to);
+    if (glm::dot(Flat(t.forward()), to) <= 0.0f) return false;  // moving away from it
+    // A truck brakes at about 1.5 m/s²: cars keep out of a junction it cannot stop short of.
+    return d - junctionRadius < playerSpeed_ * playerSpeed_ / 3.0f + 12.0f;
+}
+
+bool TrafficSystem::JunctionHeld(int node) const {
+    return node >= 0 && static_cast<size_t>(node) < junctionHolder_.size() &&
+           junctionHolder_[static_cast<size_t>(node)] >= 0;
+}
+
 void TrafficSystem::FixedUpdate() {
     if (!initialized_ || !player_) return;
     const float dt = Time::fixedDeltaTime();
     ++steps_;
+    const Vector3 playerNow = Flat(player_->transform().position());
+    playerSpeed_ = steps_ > 1 ? glm::distance(playerNow, playerLast_) / dt : 0.0f;
+    playerLast_ = playerNow;
     // The train can change (a trailer hitched late); its shape is cheap to take again.
     if (steps_ % 50 == 1) UpdatePlayerShape();
     const std::vector<Footprint> player = PlayerFootprints();

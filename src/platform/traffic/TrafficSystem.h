@@ -65,6 +65,8 @@ public:
         float stoodStill = 0.0f;  // seconds at rest
     };
     std::vector<CarState> Cars() const;
+    // Whether a car holds the junction at a road node (is in it, or committed to entering it).
+    bool JunctionHeld(int node) const;
     int activeCount() const;
     int spawned() const { return spawned_; }
     int removed() const { return removed_; }
@@ -132,11 +134,16 @@ private:
     void Remove(Car& car);
     void Drive(Car& car, size_t index, const std::vector<Footprint>& player, float dt);
     void UpdatePlayerShape();
+    // The player has the junction: its train is in it, or the truck is heading into it too fast
+    // to stop short of it. Cars give it way.
+    bool PlayerHas(int node, const std::vector<Footprint>& player) const;
 
     bool initialized_ = false;
     Ref<GameObject> player_;
     std::vector<Ref<GameObject>> train_;
     std::vector<Footprint> playerLocal_;  // per body, in its own frame
+    Vector3 playerLast_{0.0f};
+    float playerSpeed_ = 0.0f;
     int numberOfVehicles_ = 0;
     TrafficVehiclePool pool_;
     float distanceToAdd_ = 100.0f;
