@@ -116,7 +116,7 @@ TEST_F(TrafficTest, CarsAppearAheadBeyondTheAddDistanceAndGoBeyondTheRemoveDista
                 ++vanished;
                 Vector3 from = before[i].position - truck.position();
                 from.y = 0.0f;
-                const bool far = glm::length(from) > 150.0f;
+                const bool far = glm::length(from) > 150.0f - 1.0f;  // the truck moves under a metre a frame
                 const bool stuckOutOfSight = before[i].stoodStill >= traffic->stuckSeconds - 0.05f && glm::length(from) > 45.0f;
                 EXPECT_TRUE(far || stuckOutOfSight) << "car " << i << " vanished " << glm::length(from) << " m away";
             }
