@@ -16,6 +16,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/navigation/RouteMinimap.h"
+#include "platform/navigation/RouteNavigator.h"
+#include "platform/render/Material.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
@@ -24,6 +27,7 @@
 #include "platform/vehicle/OrbitCameraRig.h"
 #include "world/AutoDriver.h"
 #include "world/GameManager.h"
+#include "world/GameUI.h"
 #include "world/GameplayHUD.h"
 #include "world/InputManager.h"
 #include "world/OrbitCameraDrag.h"
@@ -141,6 +145,54 @@ PointController* BuildPoint(const WorldPoint& p) {
     return point;
 }
 
+// The destination's gate: two tall posts either side of the road with a banner across, and a
+// chevron above pointing down into it. Its +z runs along the road; the navigator puts it there.
+GameObject* BuildDestinationGate(float roadWidth) {
+    GameObject* gate = GameObject::Create("DestinationGate");
+    const MaterialPtr glow = Material::Create(Material::Rgb(255, 120, 30), Vector3(0.6f, 0.25f, 0.05f));
+    const MaterialPtr white = Material::Create(Material::Rgb(250, 250, 250), Vector3(0.4f));
+    const float half = roadWidth * 0.5f + 0.8f;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* post = GameObject::Create(side < 0 ? "PostLeft" : "PostRight", gate);
+        post->transform().SetLocalPosition({side * half, 3.5f, 0.0f});
+        post->AddComponent<MeshRenderer>(ProceduralMeshes::Box({0.6f, 7.0f, 0.6f}), glow);
+    }
+    GameObject* banner = GameObject::Create("Banner", gate);
+    banner->transform().SetLocalPosition({0.0f, 6.6f, 0.0f});
+    banner->AddComponent<MeshRenderer>(ProceduralMeshes::Box({half * 2.0f + 0.6f, 0.8f, 0.3f}), glow);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* chevron = GameObject::Create("Chevron", gate);
+        chevron->transform().SetLocalPosition({side * 0.9f, 9.2f, 0.0f});
+        chevron->transform().SetLocalEulerAngles({0.0f, 0.0f, side * 40.0f});
+        chevron->AddComponent<MeshRenderer>(ProceduralMeshes::Box({0.5f, 2.6f, 0.3f}), white);
+    }
+    return gate;
+}
+
+// Route guidance: the route line, the destination's gate and the minimap in the upper left,
+// under the read-outs, fed by GameUI.
+void BuildGuidance(const WorldLayout& layout, GameplayHUD* hud) {
+    GameObject* guidance = GameObject::Create("RouteNavigator");
+    auto* navigator = guidance->AddComponent<RouteNavigator>();
+    navigator->roads = &layout.roads;
+    const float width = layout.roads.roads().empty() ? 8.0f : layout.roads.roads().front().width;
+    navigator->marker = BuildDestinationGate(width);
+
+    Image* frame = UiFactory::Image(hud->gameObject(), "Minimap", {}, Color::Clear());
+    frame->SetRaycastTarget(false);
+    UiFactory::Place(frame, {0, 1}, {0, 1}, {30, -200}, {340, 340});
+    auto* minimap = frame->gameObject()->AddComponent<RouteMinimap>();
+    minimap->roads = &layout.roads;
+    minimap->navigator = navigator;
+    minimap->image = frame;
+    frame->SetColor(Color::White());
+    for (const WorldPoint& p : layout.points) minimap->places.push_back(layout.roads.nodes()[*layout.roads.FindNode(p.node)].position);
+
+    auto* ui = hud->gameObject()->AddComponent<GameUI>();
+    ui->_navigator = navigator;
+    ui->_minimap = minimap;
+}
+
 // A driving view: an orbit rig carrying the camera, on its own object, following the truck's
 // heading.
 OrbitCameraRig* DrivingCamera(GameObject* parent, const std::string& name, float distance, float pitch,
@@ -186,6 +238,7 @@ void BuildWorld(const WorldLayout& layout) {
     BuildDrivingCameras();
     GameObject::Create("InputManager")->AddComponent<InputManager>();
     GameplayHUD* hud = BuildDrivingScreen();
+    BuildGuidance(layout, hud);
 
     // The pause popup over the driving screen: its button beside the camera button, Escape and
     // the gamepad's start.
