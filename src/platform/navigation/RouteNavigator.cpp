@@ -13,8 +13,9 @@
 
 namespace {
 
-constexpr int kCheckEvery = 6;     // frames between checks of the player against the route
-constexpr float kRedrawAfter = 4.0f;  // metres driven along it before the line is shortened
+constexpr int kCheckEvery = 3;       // frames between checks of the player against the route
+constexpr float kRedrawAfter = 1.5f;  // metres driven along it before the line is shortened
+constexpr float kLineAhead = 6.0f;    // the line starts this far ahead of the truck's origin
 
 Vector3 Flat(const Vector3& v) {
     return Vector3(v.x, 0.0f, v.z);
@@ -89,9 +90,28 @@ void RouteNavigator::Draw() {
         drawnLength_ = -1.0f;
         return;
     }
+    // From a little ahead of the truck, so the line never shows behind its cab.
     std::vector<Vector3> lifted;
     lifted.reserve(route_.size());
-    for (const Vector3& p : route_) lifted.push_back(Flat(p) + Vector3(0.0f, 0.05f, 0.0f));
+    float skip = kLineAhead;
+    for (size_t i = 0; i < route_.size(); ++i) {
+        Vector3 p = Flat(route_[i]);
+        if (i + 1 < route_.size() && skip > 0.0f) {
+            const float leg = glm::length(Flat(route_[i + 1]) - p);
+            if (leg <= skip) {
+                skip -= leg;
+                continue;
+            }
+            p += (Flat(route_[i + 1]) - p) * (skip / leg);
+            skip = 0.0f;
+        }
+        lifted.push_back(p + Vector3(0.0f, 0.05f, 0.0f));
+    }
+    if (lifted.size() < 2) {
+        line_->SetMesh(nullptr);
+        drawnLength_ = RoadGraph::Length(route_);
+        return;
+    }
     line_->SetMesh(ProceduralMeshes::RoadStrip(lifted, lineWidth));
     drawnLength_ = RoadGraph::Length(route_);
 }
