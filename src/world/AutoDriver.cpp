@@ -19,6 +19,8 @@ namespace {
 constexpr float kWheelbase = 4.0f;
 // A corner is taken on an arc that meets both legs this far from the node.
 constexpr float kCornerTangent = 10.0f;
+// Corners sharper than this (radians) are driven on an arc.
+constexpr float kSharpTurn = 1.4f;
 
 Vector3 Flat(const Vector3& v) {
     return Vector3(v.x, 0.0f, v.z);
@@ -76,24 +78,67 @@ void AutoDriver::Plan() {
         Tarnwick::Log::Error("No route to " + destination->first);
         return;
     }
-    path_ = RoadGraph::OffsetToRight(centre, laneOffset);
-    nodeAt_.assign(centre.size(), -1);
-    for (size_t i = 0; i < centre.size(); ++i)
+    // The lane: the centre line moved right. A sharp corner (a junction where the road doubles
+    // back) is driven on an arc of `sharpTurnRadius` between the two lanes, started early
+    // enough that a long truck stays in its own lane and clear of the cars waiting across it;
+    // milder corners keep a single point, and the pursuit's look-ahead rounds them.
+    const std::vector<Vector3> lane = RoadGraph::OffsetToRight(centre, laneOffset);
+    auto nodeOf = [&](const Vector3& p) {
         for (size_t n = 0; n < roads->nodes().size(); ++n)
-            if (glm::length(Flat(roads->nodes()[n].position - centre[i])) < 0.5f) nodeAt_[i] = static_cast<int>(n);
+            if (glm::length(Flat(roads->nodes()[n].position - p)) < 0.5f) return static_cast<int>(n);
+        return -1;
+    };
+    auto push = [&](const Vector3& p, float limit, int node) {
+        if (!path_.empty() && glm::length(Flat(p - path_.back())) < 0.05f) return;
+        path_.push_back(p);
+        cornerLimit_.push_back(limit);
+        nodeAt_.push_back(node);
+    };
+    push(lane.front(), cruiseSpeed, nodeOf(centre.front()));
+    for (size_t i = 1; i + 1 < centre.size(); ++i) {
+        const Vector3 d1v = Flat(centre[i] - centre[i - 1]), d2v = Flat(centre[i + 1] - centre[i]);
+        const float l1 = glm::length(d1v), l2 = glm::length(d2v);
+        if (l1 < 1e-3f || l2 < 1e-3f) continue;
+        const Vector3 d1 = d1v / l1, d2 = d2v / l2;
+        const float turn = std::acos(std::clamp(glm::dot(d1, d2), -1.0f, 1.0f));
+        const int node = nodeOf(centre[i]);
+        if (turn < kSharpTurn) {
+            float limit = cruiseSpeed;
+            if (turn >= 0.05f)
+                limit = std::clamp(std::sqrt(lateralAcceleration * kCornerTangent / std::tan(std::min(turn, 2.8f) * 0.5f)),
+                                   2.5f, cruiseSpeed);
+            push(lane[i], limit, node);
+            continue;
+        }
+        // The two lanes' lines meet at the miter point; the arc joins them tangentially.
+        const Vector3 r1(d1.z, 0.0f, -d1.x), r2(d2.z, 0.0f, -d2.x);
+        const Vector3 a = Flat(centre[i]) + r1 * laneOffset, b = Flat(centre[i]) + r2 * laneOffset;
+        const float cross = d1.x * d2.z - d1.z * d2.x;
+        Vector3 miter = a;
+        if (std::abs(cross) > 1e-4f) {
+            const Vector3 ab = b - a;
+            miter = a + d1 * ((ab.x * d2.z - ab.z * d2.x) / cross);
+        }
+        float radius = sharpTurnRadius;
+        float tangent = radius * std::tan(std::min(turn, 2.9f) * 0.5f);
+        const float room = 0.45f * std::min(l1, l2);
+        if (tangent > room) {
+            radius *= room / tangent;
+            tangent = room;
+        }
+        const Vector3 p0 = miter - d1 * tangent, p2 = miter + d2 * tangent;
+        const float limit = std::clamp(std::sqrt(lateralAcceleration * radius), 2.5f, cruiseSpeed);
+        const int samples = std::max(4, static_cast<int>(std::ceil(2.0f * tangent / 1.5f)));
+        for (int k = 0; k <= samples; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(samples);
+            const Vector3 q = p0 * ((1 - t) * (1 - t)) + miter * (2 * (1 - t) * t) + p2 * (t * t);
+            push(Vector3(q.x, lane[i].y, q.z), limit, node);
+        }
+    }
+    push(lane.back(), cruiseSpeed, nodeOf(centre.back()));
     along_.push_back(0.0f);
     for (size_t i = 1; i < path_.size(); ++i)
         along_.push_back(along_.back() + glm::length(Flat(path_[i] - path_[i - 1])));
-    cornerLimit_.assign(path_.size(), cruiseSpeed);
-    for (size_t i = 1; i + 1 < path_.size(); ++i) {
-        const Vector3 a = Flat(path_[i] - path_[i - 1]), b = Flat(path_[i + 1] - path_[i]);
-        if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) continue;
-        const float cosTurn = std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f);
-        const float turn = std::acos(cosTurn);
-        if (turn < 0.05f) continue;
-        const float radius = kCornerTangent / std::tan(std::min(turn, 2.8f) * 0.5f);
-        cornerLimit_[i] = std::clamp(std::sqrt(lateralAcceleration * radius), 2.5f, cruiseSpeed);
-    }
     cornerLimit_.back() = arrivalSpeed;
     Tarnwick::Log::Info("Driving " + std::to_string(static_cast<int>(along_.back())) + " m to " +
                         destination->first);
@@ -251,16 +296,34 @@ void AutoDriver::Update() {
             const float toStop = along_[i] - entry - s;
             if (nodeAt_[i] < 0 || along_[i] - s < 0.0f) continue;
             if (along_[i] - s > 80.0f) break;
-            if (!traffic->JunctionHeld(nodeAt_[i])) break;
-            if (toStop > speed * speed / (2.0f * braking * 1.6f))
+            if (!traffic->JunctionHeld(nodeAt_[i])) {
+                junctionWait_ = 0.0f;
+                break;
+            }
+            // Waited long enough: go on in; the traffic gives way to a truck in a junction, and
+            // the lane ahead is still watched.
+            if (junctionWait_ > junctionPatience) break;
+            if (toStop > speed * speed / (2.0f * braking * 1.6f)) {
                 targetSpeed_ = std::min(targetSpeed_, std::sqrt(2.0f * braking * 1.5f * std::max(0.0f, toStop - 1.0f)));
+                if (speed < 0.5f) junctionWait_ += Time::deltaTime();
+            }
             break;
         }
     }
     Pedals(targetSpeed_, speed);
 
-    // Held gas, an empty road ahead, and no progress: stuck (or flipped). Reset as a player would.
-    stuck_ = hud_.gas() && speed < 0.3f && gapAhead_ > 1e8f ? stuck_ + Time::deltaTime() : 0.0f;
+    // Held gas, an empty road ahead, and no progress along the path: stuck (or flipped, or
+    // pushing against something). Reset as a player would.
+    if (hud_.gas() && gapAhead_ > 1e8f) {
+        stuck_ += Time::deltaTime();
+        if (s > stuckFrom_ + 3.0f) {
+            stuck_ = 0.0f;
+            stuckFrom_ = s;
+        }
+    } else {
+        stuck_ = 0.0f;
+        stuckFrom_ = s;
+    }
     if (stuck_ > stuckSeconds) {
         stuck_ = 0.0f;
         hud_.ReleaseAll();

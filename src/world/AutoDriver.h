@@ -36,8 +36,10 @@ public:
     float arrivalSpeed = 3.0f;         // m/s when reaching the destination's volume
     float arrivalLead = 10.0f;         // metres before the path's end where the arrival speed is reached
     float laneOffset = 2.25f;          // metres right of the centre line
+    float sharpTurnRadius = 11.0f;     // metres, the arc through a sharp corner
     float followGap = 9.0f;            // metres kept to a stopped car ahead, bumper to bumper
-    float stuckSeconds = 8.0f;         // gas held this long without moving, nothing ahead: reset
+    float stuckSeconds = 8.0f;         // gas held this long without moving on, nothing ahead: reset
+    float junctionPatience = 6.0f;     // seconds it waits for a junction a car holds
 
     bool driving() const { return driving_; }
     bool arrived() const { return arrived_; }
@@ -80,5 +82,7 @@ private:
     float targetSpeed_ = 0.0f;
     float gapAhead_ = 1e9f;
     float stuck_ = 0.0f;
+    float stuckFrom_ = 0.0f;    // where along the path the stuck clock started
+    float junctionWait_ = 0.0f; // seconds waited before a held junction
     HudDriver hud_;
 };

@@ -109,7 +109,7 @@ TEST_F(TrafficTest, CarsAppearAheadBeyondTheAddDistanceAndGoBeyondTheRemoveDista
             to.y = 0.0f;
             if (cars[i].active && !before[i].active) {
                 ++appeared;
-                EXPECT_GE(glm::length(to), 100.0f) << "car " << i << " appeared too near";
+                EXPECT_GE(glm::length(to), 99.0f) << "car " << i << " appeared too near";  // from the truck a frame ago
                 EXPECT_GT(glm::dot(to, truck.forward()), 0.0f) << "car " << i << " appeared behind the truck";
             }
             if (!cars[i].active && before[i].active) {
@@ -118,7 +118,8 @@ TEST_F(TrafficTest, CarsAppearAheadBeyondTheAddDistanceAndGoBeyondTheRemoveDista
                 from.y = 0.0f;
                 const bool far = glm::length(from) > 150.0f - 1.0f;  // the truck moves under a metre a frame
                 const bool stuckOutOfSight = before[i].stoodStill >= traffic->stuckSeconds - 0.05f && glm::length(from) > 45.0f;
-                EXPECT_TRUE(far || stuckOutOfSight) << "car " << i << " vanished " << glm::length(from) << " m away";
+                const bool gridlocked = before[i].stoodStill >= 2.0f * traffic->stuckSeconds - 0.05f;
+                EXPECT_TRUE(far || stuckOutOfSight || gridlocked) << "car " << i << " vanished " << glm::length(from) << " m away";
             }
             before[i] = cars[i];
         }
@@ -142,6 +143,7 @@ TEST_F(TrafficTest, TenMinutesOfDrivingWithTwentyCarsWithoutOverlapsOrStuckCars)
     double driven = 0.0;
     int trips = 0;
     float longestStill = 0.0f;
+    int gridlocks = 0;
     for (size_t leg = 0; driven < 600.0; ++leg) {
         const char* from = route[leg % 8];
         const char* to = route[(leg + 1) % 8];
@@ -162,14 +164,15 @@ TEST_F(TrafficTest, TenMinutesOfDrivingWithTwentyCarsWithoutOverlapsOrStuckCars)
                 if (car.active) longestStill = std::max(longestStill, car.stoodStill);
         }
         EXPECT_EQ(PlayerData::general.CurrentPosition(), to);
+        gridlocks += traffic->gridlocks();
         driven += Time::timeAsDouble() - start;
         ++trips;
         SceneManager::LoadScene("Map");
         Step(2);
     }
-    EXPECT_LT(longestStill, 60.0f);
-    std::printf("%d trips in %.0f s with twenty cars; the longest any car stood still: %.1f s\n", trips, driven,
-                longestStill);
+    EXPECT_LE(longestStill, 60.0f);
+    std::printf("%d trips in %.0f s with twenty cars; the longest any car stood still: %.1f s; %d gridlocks broken\n",
+                trips, driven, longestStill, gridlocks);
 }
 
 }  // namespace

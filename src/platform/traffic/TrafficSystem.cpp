@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/navigation/RoadGraph.h"
 #include "platform/physics/BoxCollider.h"
@@ -310,6 +308,7 @@ void TrafficSystem::TrySpawn() {
         car.limitsFrom = 0;
         car.holds = -1;
         car.stoodStill = 0.0f;
+        car.backed = 0.0f;
         AppendLane(car, w.road, w.from, w.to, w.along);
         Extend(car);
         car.speed = std::min(cruiseSpeed, car.path.front().limit) * 0.5f;
@@ -331,8 +330,38 @@ void TrafficSystem::Remove(Car& car) {
     ++removed_;
 }
 
+bool TrafficSystem::MakeRoom(Car& car, size_t index, const std::vector<Footprint>& player, float dt) {
+    if (car.stoodStill < 2.0f || playerStill_ < 2.0f || car.backed >= makeRoom) return false;
+    Vector3 tangent;
+    const Vector3 nose = PointAt(car, car.s + car.halfLength, &tangent);
+    bool close = false;
+    for (const Footprint& f : player) close = close || Distance(f, nose) < 6.0f || Distance(f, car.position) < 6.0f;
+    if (!close) return false;
+    const float step = 1.5f * dt;
+    if (car.s - car.halfLength - step < car.path.front().along) return false;
+    const Vector3 tail = PointAt(car, car.s - car.halfLength - 1.0f - step, nullptr);
+    for (size_t j = 0; j < cars_.size(); ++j)
+        if (j != index && cars_[j].active &&
+            Distance({cars_[j].position, cars_[j].forward, cars_[j].halfLength, cars_[j].halfWidth}, tail) <
+                car.halfWidth + 0.3f)
+            return false;
+    for (const Footprint& f : player)
+        if (Distance(f, tail) < car.halfWidth + 0.3f) return false;
+    car.s -= step;
+    car.backed += step;
+    car.speed = 0.0f;
+    car.position = PointAt(car, car.s, &tangent);
+    car.forward = tangent;
+    if (car.body) {
+        car.body->MovePosition(car.position);
+        car.body->MoveRotation(Facing(tangent));
+    }
+    return true;
+}
+
 void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& player, float dt) {
     Extend(car);
+    if (MakeRoom(car, index, player, dt)) return;
     const float lookAhead = car.speed * car.speed / (2.0f * braking) + 20.0f;
     const Vector3 here = Flat(car.position);
 
@@ -354,8 +383,6 @@ void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& 
             if (it->along < car.s) continue;
             if (Distance(f, it->p) < car.halfWidth + 0.35f) {
                 const float gap = it->along - front;
-                if (getenv("TRAFFIC_DEBUG") && car.stoodStill > 3.0f && steps_ % 100 == 0)
-                    fprintf(stderr, "  car %zu blocked by box at (%.1f,%.1f) fwd (%.2f,%.2f) %.1fx%.1f gap %.1f\n", index, f.centre.x, f.centre.z, f.forward.x, f.forward.z, f.halfLength, f.halfWidth, gap);
                 stop = std::min(stop, gap - standOff);
                 room = std::min(room, gap - 0.5f);
                 return;
@@ -380,20 +407,22 @@ void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& 
         if (toEntry < 0.0f) continue;
         int& holder = junctionHolder_[static_cast<size_t>(j)];
         const float stopping = car.speed * car.speed / (2.0f * braking) + 3.0f;
-        if (holder < 0 && car.holds < 0 && toEntry <= std::max(stopping, 6.0f) && !PlayerHas(j, player)) {
+        const bool playerHas = PlayerHas(j, player);
+        if (holder < 0 && car.holds < 0 && toEntry <= std::max(stopping, 6.0f) && !playerHas) {
             holder = static_cast<int>(index);
             car.holds = j;
             car.holdEnd = it->along;
             for (auto end = it; end != car.path.end() && end->junction == j; ++end) car.holdEnd = end->along;
         } else if (holder != static_cast<int>(index)) {
-            stop = std::min(stop, toEntry - 0.3f);
-            room = std::min(room, toEntry);
+            // The player's truck needs the whole junction and more when it turns: wait further
+            // back for it, if still before that line.
+            const float line = playerHas && toEntry > yieldLine ? yieldLine : 0.0f;
+            stop = std::min(stop, toEntry - line - 0.3f);
+            room = std::min(room, toEntry - line);
         }
         break;  // only the next junction matters
     }
 
-    if (getenv("TRAFFIC_DEBUG") && car.stoodStill > 3.0f && steps_ % 100 == 0)
-        fprintf(stderr, "car %zu at (%.1f,%.1f) holds %d stop %.1f room %.1f target %.1f\n", index, car.position.x, car.position.z, car.holds, stop, room, target);
     if (stop < kInfinity) target = std::min(target, std::sqrt(2.0f * braking * std::max(0.0f, stop)));
     if (target > car.speed)
         car.speed = std::min(target, car.speed + acceleration * dt);
@@ -408,6 +437,7 @@ void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& 
     }
     car.s += advance;
     car.stoodStill = car.speed < 0.2f ? car.stoodStill + dt : 0.0f;
+    if (car.speed > 1.0f) car.backed = 0.0f;
 
     Vector3 tangent;
     car.position = PointAt(car, car.s, &tangent);
@@ -446,6 +476,8 @@ void TrafficSystem::FixedUpdate() {
     const Vector3 playerNow = Flat(player_->transform().position());
     playerSpeed_ = steps_ > 1 ? glm::distance(playerNow, playerLast_) / dt : 0.0f;
     playerLast_ = playerNow;
+    // Creeping counts as standing: a truck pushing against a car jitters at under 1 m/s.
+    playerStill_ = playerSpeed_ < 1.0f ? playerStill_ + dt : 0.0f;
     // The train can change (a trailer hitched late); its shape is cheap to take again.
     if (steps_ % 50 == 1) UpdatePlayerShape();
     const std::vector<Footprint> player = PlayerFootprints();
@@ -460,6 +492,13 @@ void TrafficSystem::FixedUpdate() {
         const float d = glm::distance(Flat(car.position), at);
         if (d > distanceToRemove_ || (car.stoodStill > stuckSeconds && d > kOutOfSight)) {
             Remove(car);
+            continue;
+        }
+        // A gridlock (cars waiting on each other round a junction) is broken by taking away a
+        // car that has stood twice that long, even in sight. Rare; counted.
+        if (car.stoodStill > 2.0f * stuckSeconds) {
+            Remove(car);
+            ++gridlocks_;
             continue;
         }
         Drive(car, i, player, dt);

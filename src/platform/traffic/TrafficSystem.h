@@ -27,7 +27,8 @@ struct TrafficVehiclePool {
 // not in it. It never moves into anything: each step's advance ends short of the nearest thing
 // ahead. Cars appear on waypoints that the spawn rule picks (beyond the add distance, clear of
 // other cars and of the player) and are taken off the road beyond the remove distance, or when
-// they have stood still for a long time out of the player's sight. The pool's objects are
+// they have stood still for a long time out of the player's sight (or, to break a gridlock,
+// twice as long anywhere). The pool's objects are
 // deactivated while off the road and activated when put on it, so their components see every
 // enabling. Deterministic: the same roads, player and start give the same traffic.
 // Main thread only.
@@ -44,7 +45,9 @@ public:
     float acceleration = 2.0f;         // m/s²
     float braking = 3.5f;              // m/s² planned; up to twice that when something appears ahead
     float standOff = 3.0f;             // metres kept to a stopped obstacle, bumper to bumper
-    float junctionRadius = 9.0f;       // lanes stop this far from a junction's centre
+    float junctionRadius = 11.0f;      // lanes stop this far from a junction's centre
+    float yieldLine = 8.0f;            // metres further back a car waits for the player's truck
+    float makeRoom = 8.0f;             // metres a waiting car backs away from a stopped truck
     float stuckSeconds = 30.0f;        // standing this long out of sight: taken off the road
     uint32_t seed = 1;
 
@@ -70,6 +73,8 @@ public:
     int activeCount() const;
     int spawned() const { return spawned_; }
     int removed() const { return removed_; }
+    // Cars taken away in sight to break a gridlock.
+    int gridlocks() const { return gridlocks_; }
     float distanceToAdd() const { return distanceToAdd_; }
     float distanceToRemove() const { return distanceToRemove_; }
 
@@ -108,6 +113,7 @@ private:
         int road = -1, from = -1, to = -1;  // the last lane appended
         float speed = 0.0f;
         float stoodStill = 0.0f;
+        float backed = 0.0f;   // metres backed away from the player since it last drove on
         int holds = -1;        // the junction it holds
         float holdEnd = 0.0f;  // where along the path that junction ends
         size_t limitsFrom = 0; // samples before this one have their speed limits
@@ -133,6 +139,10 @@ private:
     bool Clear(const Vector3& p, float radius) const;
     void Remove(Car& car);
     void Drive(Car& car, size_t index, const std::vector<Footprint>& player, float dt);
+    // A car that waits right in front of a truck that stands still may be in the truck's way
+    // (a long train swings wide through a junction): it backs off a few metres, slowly, if
+    // nothing is behind it. Returns whether it moved.
+    bool MakeRoom(Car& car, size_t index, const std::vector<Footprint>& player, float dt);
     void UpdatePlayerShape();
     // The player has the junction: its train is in it, or the truck is heading into it too fast
     // to stop short of it. Cars give it way.
@@ -144,6 +154,7 @@ private:
     std::vector<Footprint> playerLocal_;  // per body, in its own frame
     Vector3 playerLast_{0.0f};
     float playerSpeed_ = 0.0f;
+    float playerStill_ = 0.0f;  // seconds the truck has stood still
     int numberOfVehicles_ = 0;
     TrafficVehiclePool pool_;
     float distanceToAdd_ = 100.0f;
@@ -156,4 +167,5 @@ private:
     int steps_ = 0;
     int spawned_ = 0;
     int removed_ = 0;
+    int gridlocks_ = 0;
 };
