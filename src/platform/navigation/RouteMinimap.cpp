@@ -137,27 +137,34 @@ void RouteMinimap::Redraw() {
     const float s = std::sin(heading_), c = std::cos(heading_);
     const float half = static_cast<float>(pixels) * 0.5f;
     const float radius2 = half * half, inner2 = (half - 3.0f) * (half - 3.0f);
-    // Turn and cut the world map: each picture pixel looks up its base pixel.
+    // Turn and cut the world map: each picture pixel looks up its base pixel. Along a row the
+    // world point moves by a fixed step, so the loop only adds.
+    const float inv = 1.0f / baseScale_;
+    const float stepX = c * scale * inv, stepZ = -s * scale * inv;
     for (int y = 0; y < pixels; ++y) {
         const float up = (half - static_cast<float>(y) - 0.5f) * scale;
-        for (int x = 0; x < pixels; ++x) {
-            const float right = (static_cast<float>(x) + 0.5f - half) * scale;
-            const float r2 = ((x + 0.5f - half) * (x + 0.5f - half) + (y + 0.5f - half) * (y + 0.5f - half));
-            if (r2 > radius2) continue;  // round: the corners stay clear
-            if (r2 > inner2) {
-                Put(picture_, pixels, x, y, kRim, 235);
+        const float dy = static_cast<float>(y) + 0.5f - half;
+        // The row's span inside the disc.
+        const float reach2 = radius2 - dy * dy;
+        if (reach2 <= 0.0f) continue;
+        const float reach = std::sqrt(reach2);
+        const int x0 = std::max(0, static_cast<int>(std::ceil(half - reach - 0.5f)));
+        const int x1 = std::min(pixels - 1, static_cast<int>(std::floor(half + reach - 0.5f)));
+        const float right0 = (static_cast<float>(x0) + 0.5f - half) * scale;
+        float bx = (centre_.x + right0 * c + up * s - baseOrigin_.x) * inv;
+        float bz = (centre_.z - right0 * s + up * c - baseOrigin_.z) * inv;
+        uint8_t* out = &picture_[(static_cast<size_t>(y) * pixels + x0) * 4];
+        for (int x = x0; x <= x1; ++x, bx += stepX, bz += stepZ, out += 4) {
+            const float dx = static_cast<float>(x) + 0.5f - half;
+            if (dx * dx + dy * dy > inner2) {
+                out[0] = kRim[0], out[1] = kRim[1], out[2] = kRim[2], out[3] = 235;
                 continue;
             }
-            const float wx = centre_.x + right * c + up * s;
-            const float wz = centre_.z - right * s + up * c;
-            const int bx = static_cast<int>((wx - baseOrigin_.x) / baseScale_);
-            const int by = static_cast<int>((wz - baseOrigin_.z) / baseScale_);
-            std::array<uint8_t, 3> colour = kGround;
-            if (bx >= 0 && by >= 0 && bx < baseSize_ && by < baseSize_) {
-                const uint8_t* b = &base_[(static_cast<size_t>(by) * baseSize_ + bx) * 3];
-                colour = {b[0], b[1], b[2]};
-            }
-            Put(picture_, pixels, x, y, colour, 235);
+            const int ix = static_cast<int>(bx), iz = static_cast<int>(bz);
+            const uint8_t* b = bx >= 0.0f && bz >= 0.0f && ix < baseSize_ && iz < baseSize_
+                                   ? &base_[(static_cast<size_t>(iz) * baseSize_ + ix) * 3]
+                                   : kGround.data();
+            out[0] = b[0], out[1] = b[1], out[2] = b[2], out[3] = 235;
         }
     }
     if (navigator) {

@@ -30,7 +30,7 @@ public:
     std::string spriteName = "minimap";
     int pixels = 224;       // the picture's side
     float span = 440.0f;    // metres across the picture
-    int refreshEvery = 6;   // frames
+    int refreshEvery = 10;  // frames
 
     void SetReferenceCamera(Transform* camera);
     Transform* referenceCamera() const;
