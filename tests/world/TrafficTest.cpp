@@ -4,6 +4,7 @@
 #include <set>
 
 #include "WorldFixture.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Resources.h"
@@ -173,6 +174,50 @@ TEST_F(TrafficTest, TenMinutesOfDrivingWithTwentyCarsWithoutOverlapsOrStuckCars)
     EXPECT_LE(longestStill, 60.0f);
     std::printf("%d trips in %.0f s with twenty cars; the longest any car stood still: %.1f s; %d gridlocks broken\n",
                 trips, driven, longestStill, gridlocks);
+}
+
+// Something that appears right in front of a car (the truck put back on the road there) is
+// never driven into: the car stops short of it at once, whatever its speed.
+TEST_F(TrafficTest, ACarStopsShortOfATruckThatAppearsInFrontOfIt) {
+    Select("tethys", "none");
+    LoadWorld();
+    ASSERT_TRUE(StepUntil([] { return TripLog::Count("VehicleReady") == 1; }, 120));
+    TrafficSystem* traffic = Traffic();
+    // A car on a straight at speed.
+    int chosen = -1;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const auto cars = traffic->Cars();
+            for (size_t i = 0; i < cars.size(); ++i)
+                if (cars[i].active && cars[i].speed > 9.0f) chosen = static_cast<int>(i);
+            return chosen >= 0;
+        },
+        60 * 60));
+    const TrafficSystem::CarState car = traffic->Cars()[static_cast<size_t>(chosen)];
+    const auto truck = traffic->PlayerFootprints().front();
+    // The truck's rear 1.5 m ahead of the car's front, facing the same way, standing.
+    const Transform& t = *Truck()->transform();
+    Vector3 offset = glm::inverse(t.rotation()) * (truck.centre - t.position());  // footprint in the truck's frame
+    offset.y = 0.0f;
+    const Quaternion facing = math::Euler({0.0f, glm::degrees(std::atan2(car.forward.x, car.forward.z)), 0.0f});
+    const Vector3 at = car.position + car.forward * (car.halfLength + 1.5f + truck.halfLength) - facing * offset;
+    Rigidbody* body = Truck()->rigidbody();
+    body->SetPosition(at + Vector3(0.0f, 0.3f, 0.0f));
+    body->SetRotation(facing);
+    body->SetVelocity(Vector3(0.0f));
+    float slowest = car.speed;
+    for (int i = 0; i < 120; ++i) {
+        Step(1);
+        const TrafficSystem::CarState now = traffic->Cars()[static_cast<size_t>(chosen)];
+        slowest = std::min(slowest, now.speed);
+        const TrafficSystem::Footprint f{now.position, now.forward, now.halfLength, now.halfWidth};
+        for (const auto& p : traffic->PlayerFootprints())
+            ASSERT_FALSE(TrafficSystem::Overlap(f, p, 0.05f)) << "the car drove into the truck, frame " << i;
+    }
+    EXPECT_LT(slowest, 0.5f);  // it stopped (and may drive on once the truck is out of its lane)
+    // And never touched it: the truck stands where it was put.
+    const Vector3 moved = Truck()->transform()->position() - at;
+    EXPECT_LT(std::hypot(moved.x, moved.z), 0.1f);
 }
 
 }  // namespace
