@@ -100,10 +100,8 @@ void BuildGarageScene(Scene&) {
     BuildGarageScreen(vehicleKeys, trailerKeys);
 
     auto* bindings = GameObject::Create("GarageBindings")->AddComponent<ControlBindings>();
-    bindings->keys = {{"Left", "Previous"},
-                      {"Right", "Next"},
-                      {"Tab", "ChangeSection"},
-                      {"Return", "playButton"}};
+    bindings->keys = {
+        {"Left", "Previous"}, {"Right", "Next"}, {"Tab", "ChangeSection"}, {"Return", "playButton"}};
     bindings->gamepadButtons = {
         {"dpleft", "Previous"}, {"dpright", "Next"}, {"y", "ChangeSection"}, {"a", "playButton"}};
     AddPauseBindings(bindings);

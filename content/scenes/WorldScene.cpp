@@ -3,22 +3,22 @@
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/TemplateParts.h"
-#include "content/ui/ControlBindings.h"
-#include "content/ui/PausePopup.h"
 #include "content/templates/Templates.h"
 #include "content/templates/TrafficTemplates.h"
+#include "content/ui/ControlBindings.h"
+#include "content/ui/PausePopup.h"
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldLayoutStore.h"
 #include "core/Log.h"
+#include "platform/navigation/RouteMinimap.h"
+#include "platform/navigation/RouteNavigator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/navigation/RouteMinimap.h"
-#include "platform/navigation/RouteNavigator.h"
-#include "platform/render/Material.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
@@ -186,7 +186,8 @@ void BuildGuidance(const WorldLayout& layout, GameplayHUD* hud) {
     minimap->navigator = navigator;
     minimap->image = frame;
     frame->SetColor(Color::White());
-    for (const WorldPoint& p : layout.points) minimap->places.push_back(layout.roads.nodes()[*layout.roads.FindNode(p.node)].position);
+    for (const WorldPoint& p : layout.points)
+        minimap->places.push_back(layout.roads.nodes()[*layout.roads.FindNode(p.node)].position);
 
     auto* ui = hud->gameObject()->AddComponent<GameUI>();
     ui->_navigator = navigator;

@@ -18,7 +18,7 @@ namespace {
 struct CarShape {
     const char* name;
     float length, width;
-    float bodyHeight;   // lower body, above the wheels' centres
+    float bodyHeight;                            // lower body, above the wheels' centres
     float cabinLength, cabinHeight, cabinShift;  // the cabin's centre, from the body's centre
 };
 
@@ -58,9 +58,11 @@ void BuildCar(GameObject& root, const CarShape& c) {
                                  {side * (cabinWidth * 0.5f + 0.01f), glassY, c.cabinShift},
                                  {0.04f, glassHeight, c.cabinLength - 0.3f}, glass);
     for (float side : {-1.0f, 1.0f}) {
-        TemplateParts::VisualBox(&root, "Headlight", {side * (c.width * 0.5f - 0.3f), bodyTop - 0.15f, c.length * 0.5f},
+        TemplateParts::VisualBox(&root, "Headlight",
+                                 {side * (c.width * 0.5f - 0.3f), bodyTop - 0.15f, c.length * 0.5f},
                                  {0.36f, 0.14f, 0.04f}, front);
-        TemplateParts::VisualBox(&root, "TailLight", {side * (c.width * 0.5f - 0.25f), bodyTop - 0.15f, -c.length * 0.5f},
+        TemplateParts::VisualBox(&root, "TailLight",
+                                 {side * (c.width * 0.5f - 0.25f), bodyTop - 0.15f, -c.length * 0.5f},
                                  {0.3f, 0.14f, 0.04f}, rear);
     }
     TemplateParts::VisualBox(&root, "Bumper", {0.0f, bodyBottom + 0.1f, c.length * 0.5f + 0.03f},
@@ -90,8 +92,9 @@ void RegisterAll() {
     // Five paints: red, blue, yellow, white, green.
     const int paints[5][3] = {{196, 40, 38}, {36, 92, 178}, {232, 186, 40}, {236, 236, 232}, {46, 140, 76}};
     for (int i = 0; i < 5; ++i)
-        Resources::RegisterAsset<Material>(TrafficVehicleController::PaintPath(i + 1),
-                                           Material::Create(Material::Rgb(paints[i][0], paints[i][1], paints[i][2])));
+        Resources::RegisterAsset<Material>(
+            TrafficVehicleController::PaintPath(i + 1),
+            Material::Create(Material::Rgb(paints[i][0], paints[i][1], paints[i][2])));
     for (const CarShape& shape : kShapes)
         Resources::RegisterTemplate(std::string("App/Prefabs/Traffic/") + shape.name,
                                     [shape](GameObject& root) { BuildCar(root, shape); });

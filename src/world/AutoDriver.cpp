@@ -6,9 +6,9 @@
 #include "core/Log.h"
 #include "core/events/GameEvents.h"
 #include "platform/navigation/RoadGraph.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/traffic/TrafficSystem.h"
-#include "platform/runtime/GameObject.h"
 #include "platform/vehicle/VehiclePhysics.h"
 #include "save/PlayerData.h"
 #include "world/GameManager.h"
@@ -105,8 +105,9 @@ void AutoDriver::Plan() {
         if (turn < kSharpTurn) {
             float limit = cruiseSpeed;
             if (turn >= 0.05f)
-                limit = std::clamp(std::sqrt(lateralAcceleration * kCornerTangent / std::tan(std::min(turn, 2.8f) * 0.5f)),
-                                   2.5f, cruiseSpeed);
+                limit = std::clamp(
+                    std::sqrt(lateralAcceleration * kCornerTangent / std::tan(std::min(turn, 2.8f) * 0.5f)),
+                    2.5f, cruiseSpeed);
             push(lane[i], limit, node);
             continue;
         }
@@ -291,7 +292,8 @@ void AutoDriver::Update() {
     // A junction a car holds: wait short of it, if there is room to stop; else go on through
     // (the traffic keeps out of a junction the truck cannot stop short of).
     if (traffic) {
-        const float entry = traffic->junctionRadius + 7.0f;  // from the junction's centre to the truck's origin
+        const float entry =
+            traffic->junctionRadius + 7.0f;  // from the junction's centre to the truck's origin
         for (size_t i = 1; i + 1 < path_.size(); ++i) {
             const float toStop = along_[i] - entry - s;
             if (nodeAt_[i] < 0 || along_[i] - s < 0.0f) continue;
@@ -304,7 +306,8 @@ void AutoDriver::Update() {
             // the lane ahead is still watched.
             if (junctionWait_ > junctionPatience) break;
             if (toStop > speed * speed / (2.0f * braking * 1.6f)) {
-                targetSpeed_ = std::min(targetSpeed_, std::sqrt(2.0f * braking * 1.5f * std::max(0.0f, toStop - 1.0f)));
+                targetSpeed_ =
+                    std::min(targetSpeed_, std::sqrt(2.0f * braking * 1.5f * std::max(0.0f, toStop - 1.0f)));
                 if (speed < 0.5f) junctionWait_ += Time::deltaTime();
             }
             break;

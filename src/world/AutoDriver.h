@@ -82,7 +82,7 @@ private:
     float targetSpeed_ = 0.0f;
     float gapAhead_ = 1e9f;
     float stuck_ = 0.0f;
-    float stuckFrom_ = 0.0f;    // where along the path the stuck clock started
-    float junctionWait_ = 0.0f; // seconds waited before a held junction
+    float stuckFrom_ = 0.0f;     // where along the path the stuck clock started
+    float junctionWait_ = 0.0f;  // seconds waited before a held junction
     HudDriver hud_;
 };

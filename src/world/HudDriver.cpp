@@ -49,8 +49,9 @@ bool HudDriver::Hold(Press& press, bool held) {
     if (!Bind() || !press.button) return false;
     const Vector2 point = press.button->GetComponent<RectTransform>()->screenRect().center();
     if (!press.button->IsInteractable() || !UiInput::Reaches(press.button.get(), point)) {
-        if (!warned_) Tarnwick::Log::Warning("The driving screen's " + press.button->gameObject()->name() +
-                                             " cannot be pressed");
+        if (!warned_)
+            Tarnwick::Log::Warning("The driving screen's " + press.button->gameObject()->name() +
+                                   " cannot be pressed");
         warned_ = true;
         return false;
     }

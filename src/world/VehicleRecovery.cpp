@@ -114,9 +114,10 @@ void VehicleRecovery::ResetVehicle() {
     }
     for (size_t i = 0; i < train.size(); ++i) {
         const Transform& bt = train[i]->gameObject()->transform();
-        for (const Unit& u : cargo[i]) Place(u.object, bt.TransformPoint(u.localPosition), bt.rotation() * u.localRotation);
+        for (const Unit& u : cargo[i])
+            Place(u.object, bt.TransformPoint(u.localPosition), bt.rotation() * u.localRotation);
     }
     ++resets_;
-    Tarnwick::Log::Info("Truck put back on the road at (" + std::to_string(static_cast<int>(position.x)) + ", " +
-                        std::to_string(static_cast<int>(position.z)) + ")");
+    Tarnwick::Log::Info("Truck put back on the road at (" + std::to_string(static_cast<int>(position.x)) +
+                        ", " + std::to_string(static_cast<int>(position.z)) + ")");
 }

@@ -17,9 +17,9 @@ class VehicleRecovery : public Component {
 public:
     // Authored by the scene builder.
     const RoadGraph* roads = nullptr;
-    float laneOffset = 2.25f;     // metres right of the centre line
-    float clearOfDeadEnd = 30.0f; // metres kept from a spur's dead end
-    float lift = 0.25f;           // metres above the ground the wheels are put down from
+    float laneOffset = 2.25f;      // metres right of the centre line
+    float clearOfDeadEnd = 30.0f;  // metres kept from a spur's dead end
+    float lift = 0.25f;            // metres above the ground the wheels are put down from
 
     void ResetVehicle();
     int resets() const { return resets_; }

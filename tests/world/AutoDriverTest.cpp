@@ -76,21 +76,23 @@ TEST_P(EveryTripTest, ArrivesFromHereAtEveryOtherPointThroughTraffic) {
         int most = 0;
         while (TripLog::odometerAtFinish.empty()) {
             ASSERT_LT(Time::timeAsDouble() - start, 240.0)
-                << "still driving at " << Truck()->transform()->position().x << ", " << Truck()->transform()->position().z;
+                << "still driving at " << Truck()->transform()->position().x << ", "
+                << Truck()->transform()->position().z;
             Step(1);
             if (TripLog::odometerAtFinish.empty()) most = std::max(most, traffic->activeCount());
         }
         EXPECT_EQ(PlayerData::general.CurrentPosition(), to);
         EXPECT_EQ(TripLog::events.back(), std::string("TripFinish:") + to);
         EXPECT_GE(most, 10) << "hardly any traffic";
-        std::printf("%s -> %s: %.0f s, up to %d cars\n", from.c_str(), to, Time::timeAsDouble() - start, most);
+        std::printf("%s -> %s: %.0f s, up to %d cars\n", from.c_str(), to, Time::timeAsDouble() - start,
+                    most);
         SceneManager::LoadScene("Map");
         Step(2);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, EveryTripTest,
-                         ::testing::Values("garage", "forest", "sawmill", "coal_mine", "ore_mine", "ironworks",
-                                           "market"));
+                         ::testing::Values("garage", "forest", "sawmill", "coal_mine", "ore_mine",
+                                           "ironworks", "market"));
 
 }  // namespace

@@ -234,7 +234,8 @@ TEST_F(DrivingTest, TheAutodriveDrivesThroughTheScreensControls) {
         // a steering button held or not.
         const VehicleInput& axes = truck->input();
         auto pressed = [](float v) { return v == 0.0f || v == 1.0f; };
-        mismatched += !pressed(axes.throttle()) || !pressed(axes.brakes()) || !pressed(std::abs(axes.steering()));
+        mismatched +=
+            !pressed(axes.throttle()) || !pressed(axes.brakes()) || !pressed(std::abs(axes.steering()));
     }
     EXPECT_EQ(Lever()->value(), 3.0f);  // the screen shows D
     EXPECT_EQ(truck->input().handbrake(), 0.0f);

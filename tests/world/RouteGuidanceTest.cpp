@@ -65,7 +65,8 @@ TEST_F(RouteGuidanceTest, TheRouteIsFoundAgainWhenTheTruckLeavesIt) {
 
     // Put the truck on another road, far from the route.
     const WorldLayout* layout = WorldLayoutStore::Get(HAULROAD_SOURCE_DATA_DIR, nullptr);
-    const Vector3 elsewhere = layout->roads.nodes()[*layout->roads.FindNode("ring_ne")].position + Vector3(0, 0.3f, 0);
+    const Vector3 elsewhere =
+        layout->roads.nodes()[*layout->roads.FindNode("ring_ne")].position + Vector3(0, 0.3f, 0);
     ASSERT_GT(navigator->DistanceToRoute(elsewhere), 100.0f);
     Truck()->rigidbody()->SetPosition(elsewhere);
     Step(6);

@@ -25,15 +25,18 @@ protected:
         const auto player = traffic.PlayerFootprints();
         for (size_t i = 0; i < cars.size(); ++i) {
             if (!cars[i].active) continue;
-            const TrafficSystem::Footprint a{cars[i].position, cars[i].forward, cars[i].halfLength, cars[i].halfWidth};
+            const TrafficSystem::Footprint a{cars[i].position, cars[i].forward, cars[i].halfLength,
+                                             cars[i].halfWidth};
             for (size_t j = i + 1; j < cars.size(); ++j) {
                 if (!cars[j].active) continue;
                 const TrafficSystem::Footprint b{cars[j].position, cars[j].forward, cars[j].halfLength,
                                                  cars[j].halfWidth};
-                if (TrafficSystem::Overlap(a, b, 0.05f)) return "car " + std::to_string(i) + " in car " + std::to_string(j);
+                if (TrafficSystem::Overlap(a, b, 0.05f))
+                    return "car " + std::to_string(i) + " in car " + std::to_string(j);
             }
             for (const auto& f : player)
-                if (TrafficSystem::Overlap(a, f, 0.1f)) return "car " + std::to_string(i) + " in the player's train";
+                if (TrafficSystem::Overlap(a, f, 0.1f))
+                    return "car " + std::to_string(i) + " in the player's train";
         }
         return "";
     }
@@ -43,7 +46,8 @@ protected:
 // and only on their first material; over many enablings all five come, and nothing else.
 TEST_F(TrafficTest, EachEnablingPaintsTheCarInOneOfTheFivePaints) {
     std::set<const Material*> paints;
-    for (int n = 1; n <= 5; ++n) paints.insert(Resources::Load<Material>(TrafficVehicleController::PaintPath(n)).get());
+    for (int n = 1; n <= 5; ++n)
+        paints.insert(Resources::Load<Material>(TrafficVehicleController::PaintPath(n)).get());
     ASSERT_EQ(paints.size(), 5u);
     ASSERT_EQ(paints.count(nullptr), 0u);
     EXPECT_EQ(TrafficVehicleController::PaintPath(3), "App/Materials/Traffic/traffic_color_03");
@@ -51,13 +55,15 @@ TEST_F(TrafficTest, EachEnablingPaintsTheCarInOneOfTheFivePaints) {
     SceneManager::LoadScene("World");
     Step(1);
     std::map<int, int> seen;
-    for (const std::string& path : {std::string("App/Prefabs/Traffic/sedan"), std::string("App/Prefabs/Traffic/van")}) {
+    for (const std::string& path :
+         {std::string("App/Prefabs/Traffic/sedan"), std::string("App/Prefabs/Traffic/van")}) {
         GameObject* car = Resources::Instantiate(path);
         ASSERT_NE(car, nullptr) << path;
         auto* paint = car->GetComponent<TrafficVehicleController>();
         ASSERT_EQ(paint->_meshes.size(), 2u);  // body and cabin
         // Glass keeps its own material.
-        const MaterialPtr glass = car->FindChild("Windscreen")->GetComponent<MeshRenderer>()->sharedMaterial();
+        const MaterialPtr glass =
+            car->FindChild("Windscreen")->GetComponent<MeshRenderer>()->sharedMaterial();
         for (int i = 0; i < 200; ++i) {
             car->SetActive(false);
             car->SetActive(true);
@@ -65,7 +71,8 @@ TEST_F(TrafficTest, EachEnablingPaintsTheCarInOneOfTheFivePaints) {
             ASSERT_GE(n, 1);
             ASSERT_LE(n, 5);
             ++seen[n];
-            const Material* expected = Resources::Load<Material>(TrafficVehicleController::PaintPath(n)).get();
+            const Material* expected =
+                Resources::Load<Material>(TrafficVehicleController::PaintPath(n)).get();
             for (MeshRenderer* r : paint->_meshes) EXPECT_EQ(r->sharedMaterial().get(), expected);
             EXPECT_EQ(car->FindChild("Windscreen")->GetComponent<MeshRenderer>()->sharedMaterial(), glass);
         }
@@ -110,7 +117,8 @@ TEST_F(TrafficTest, CarsAppearAheadBeyondTheAddDistanceAndGoBeyondTheRemoveDista
             to.y = 0.0f;
             if (cars[i].active && !before[i].active) {
                 ++appeared;
-                EXPECT_GE(glm::length(to), 99.0f) << "car " << i << " appeared too near";  // from the truck a frame ago
+                EXPECT_GE(glm::length(to), 99.0f)
+                    << "car " << i << " appeared too near";  // from the truck a frame ago
                 EXPECT_GT(glm::dot(to, truck.forward()), 0.0f) << "car " << i << " appeared behind the truck";
             }
             if (!cars[i].active && before[i].active) {
@@ -118,9 +126,11 @@ TEST_F(TrafficTest, CarsAppearAheadBeyondTheAddDistanceAndGoBeyondTheRemoveDista
                 Vector3 from = before[i].position - truck.position();
                 from.y = 0.0f;
                 const bool far = glm::length(from) > 150.0f - 1.0f;  // the truck moves under a metre a frame
-                const bool stuckOutOfSight = before[i].stoodStill >= traffic->stuckSeconds - 0.05f && glm::length(from) > 45.0f;
+                const bool stuckOutOfSight =
+                    before[i].stoodStill >= traffic->stuckSeconds - 0.05f && glm::length(from) > 45.0f;
                 const bool gridlocked = before[i].stoodStill >= 2.0f * traffic->stuckSeconds - 0.05f;
-                EXPECT_TRUE(far || stuckOutOfSight || gridlocked) << "car " << i << " vanished " << glm::length(from) << " m away";
+                EXPECT_TRUE(far || stuckOutOfSight || gridlocked)
+                    << "car " << i << " vanished " << glm::length(from) << " m away";
             }
             before[i] = cars[i];
         }
@@ -130,14 +140,15 @@ TEST_F(TrafficTest, CarsAppearAheadBeyondTheAddDistanceAndGoBeyondTheRemoveDista
     EXPECT_EQ(most, 20);
     EXPECT_GE(appeared, 20);
     EXPECT_GT(vanished, 0);
-    std::printf("traffic on the trip garage -> ironworks: %d cars appeared, %d went, at most %d at once\n", appeared,
-                vanished, most);
+    std::printf("traffic on the trip garage -> ironworks: %d cars appeared, %d went, at most %d at once\n",
+                appeared, vanished, most);
 }
 
 // Ten minutes of driving with twenty cars, trip after trip: no car is ever inside another or
 // inside the player's truck and trailers, none stands still for long, and every trip arrives.
 TEST_F(TrafficTest, TenMinutesOfDrivingWithTwentyCarsWithoutOverlapsOrStuckCars) {
-    const char* route[] = {"garage", "market", "coal_mine", "sawmill", "ore_mine", "forest", "ironworks", "market"};
+    const char* route[] = {"garage",   "market", "coal_mine", "sawmill",
+                           "ore_mine", "forest", "ironworks", "market"};
     Select("tethys", "trailer_dump_hitch_double");
     PlayerData::point.SetAction(LocationAction::Sell);
     AutoDriver::enabledForWorld = true;
@@ -172,8 +183,9 @@ TEST_F(TrafficTest, TenMinutesOfDrivingWithTwentyCarsWithoutOverlapsOrStuckCars)
         Step(2);
     }
     EXPECT_LE(longestStill, 60.0f);
-    std::printf("%d trips in %.0f s with twenty cars; the longest any car stood still: %.1f s; %d gridlocks broken\n",
-                trips, driven, longestStill, gridlocks);
+    std::printf(
+        "%d trips in %.0f s with twenty cars; the longest any car stood still: %.1f s; %d gridlocks broken\n",
+        trips, driven, longestStill, gridlocks);
 }
 
 // Something that appears right in front of a car (the truck put back on the road there) is
@@ -197,10 +209,13 @@ TEST_F(TrafficTest, ACarStopsShortOfATruckThatAppearsInFrontOfIt) {
     const auto truck = traffic->PlayerFootprints().front();
     // The truck's rear 1.5 m ahead of the car's front, facing the same way, standing.
     const Transform& t = *Truck()->transform();
-    Vector3 offset = glm::inverse(t.rotation()) * (truck.centre - t.position());  // footprint in the truck's frame
+    Vector3 offset =
+        glm::inverse(t.rotation()) * (truck.centre - t.position());  // footprint in the truck's frame
     offset.y = 0.0f;
-    const Quaternion facing = math::Euler({0.0f, glm::degrees(std::atan2(car.forward.x, car.forward.z)), 0.0f});
-    const Vector3 at = car.position + car.forward * (car.halfLength + 1.5f + truck.halfLength) - facing * offset;
+    const Quaternion facing =
+        math::Euler({0.0f, glm::degrees(std::atan2(car.forward.x, car.forward.z)), 0.0f});
+    const Vector3 at =
+        car.position + car.forward * (car.halfLength + 1.5f + truck.halfLength) - facing * offset;
     Rigidbody* body = Truck()->rigidbody();
     body->SetPosition(at + Vector3(0.0f, 0.3f, 0.0f));
     body->SetRotation(facing);

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "WorldFixture.h"
+#include "content/world/WorldLayout.h"
+#include "content/world/WorldLayoutStore.h"
 #include "platform/runtime/Time.h"
 #include "platform/script/InputScriptRunner.h"
 #include "platform/ui/UiInput.h"
 #include "platform/vehicle/VehicleHitch.h"
 #include "platform/vehicle/VehicleTrailer.h"
-#include "content/world/WorldLayout.h"
-#include "content/world/WorldLayoutStore.h"
 #include "world/VehicleRecovery.h"
 
 namespace {

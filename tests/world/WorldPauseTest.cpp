@@ -78,7 +78,8 @@ TEST_F(WorldPauseTest, MenuLeavesForTheGarageOrTheMap) {
         int tutorialComplete;
         const char* scene;
     };
-    for (const Case c : {Case{"garage", 1, "Garage"}, Case{"forest", 1, "Map"}, Case{"garage", 0, "Garage"}}) {
+    for (const Case c :
+         {Case{"garage", 1, "Garage"}, Case{"forest", 1, "Map"}, Case{"garage", 0, "Garage"}}) {
         SCOPED_TRACE(c.position);
         PlayerData::general.SetCurrentPosition(c.position);
         PlayerData::general.SetCurrentDestination(std::string(c.position) == "garage" ? "forest" : "sawmill");

@@ -69,12 +69,15 @@ void RouteMinimap::BuildBase() {
                 const float px = static_cast<float>(x) + 0.5f - ax, py = static_cast<float>(y) + 0.5f - ay;
                 const float t = len2 > 0.0f ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0.0f;
                 const float ex = px - dx * t, ey = py - dy * t;
-                if (ex * ex + ey * ey <= w * w) std::copy(c.begin(), c.end(), base_.begin() + (static_cast<size_t>(y) * baseSize_ + x) * 3);
+                if (ex * ex + ey * ey <= w * w)
+                    std::copy(c.begin(), c.end(),
+                              base_.begin() + (static_cast<size_t>(y) * baseSize_ + x) * 3);
             }
     };
     for (const auto& r : roads->roads())
-        paint(roads->nodes()[static_cast<size_t>(r.a)].position, roads->nodes()[static_cast<size_t>(r.b)].position,
-              std::max(r.width * 0.5f, 2.0f * baseScale_), kRoad);
+        paint(roads->nodes()[static_cast<size_t>(r.a)].position,
+              roads->nodes()[static_cast<size_t>(r.b)].position, std::max(r.width * 0.5f, 2.0f * baseScale_),
+              kRoad);
     for (const Vector3& p : places) paint(p, p + Vector3(0.01f, 0, 0), 9.0f, kPlace);
 }
 
@@ -103,9 +106,11 @@ void RouteMinimap::Disc(std::vector<uint8_t>& rgba, Vector2 c, float r, std::arr
         }
 }
 
-void RouteMinimap::Line(std::vector<uint8_t>& rgba, Vector2 a, Vector2 b, float w, std::array<uint8_t, 3> colour) const {
+void RouteMinimap::Line(std::vector<uint8_t>& rgba, Vector2 a, Vector2 b, float w,
+                        std::array<uint8_t, 3> colour) const {
     const float n = static_cast<float>(pixels);
-    if (std::max(a.x, b.x) < -w || std::min(a.x, b.x) > n + w || std::max(a.y, b.y) < -w || std::min(a.y, b.y) > n + w)
+    if (std::max(a.x, b.x) < -w || std::min(a.x, b.x) > n + w || std::max(a.y, b.y) < -w ||
+        std::min(a.y, b.y) > n + w)
         return;
     const int x0 = std::max(0, static_cast<int>(std::min(a.x, b.x) - w - 1));
     const int x1 = std::min(pixels - 1, static_cast<int>(std::max(a.x, b.x) + w + 1));
@@ -186,13 +191,17 @@ void RouteMinimap::Redraw() {
         const Vector2 tip(std::sin(a), -std::cos(a));
         const Vector2 side(-tip.y, tip.x);
         const Vector2 centre(half, half);
-        const Vector2 p0 = centre + tip * 11.0f, p1 = centre - tip * 7.0f + side * 7.0f, p2 = centre - tip * 7.0f - side * 7.0f;
-        auto edge = [](Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        const Vector2 p0 = centre + tip * 11.0f, p1 = centre - tip * 7.0f + side * 7.0f,
+                      p2 = centre - tip * 7.0f - side * 7.0f;
+        auto edge = [](Vector2 a, Vector2 b, Vector2 p) {
+            return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        };
         for (int y = static_cast<int>(half) - 13; y <= static_cast<int>(half) + 13; ++y)
             for (int x = static_cast<int>(half) - 13; x <= static_cast<int>(half) + 13; ++x) {
                 const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 const float e0 = edge(p0, p1, p), e1 = edge(p1, p2, p), e2 = edge(p2, p0, p);
-                if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) Put(picture_, pixels, x, y, kArrow);
+                if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0))
+                    Put(picture_, pixels, x, y, kArrow);
             }
     }
     SpriteLibrary::Current().Register(spriteName, SpriteLibrary::Picture{pixels, pixels, picture_});

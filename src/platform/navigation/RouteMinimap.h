@@ -55,15 +55,16 @@ protected:
 private:
     void BuildBase();
     void Disc(std::vector<uint8_t>& rgba, Vector2 c, float r, std::array<uint8_t, 3> colour) const;
-    void Line(std::vector<uint8_t>& rgba, Vector2 a, Vector2 b, float halfWidth, std::array<uint8_t, 3> colour) const;
+    void Line(std::vector<uint8_t>& rgba, Vector2 a, Vector2 b, float halfWidth,
+              std::array<uint8_t, 3> colour) const;
 
     Ref<GameObject> camera_;
     std::vector<uint8_t> base_;  // RGB, the whole world, one pixel per baseScale_ metres
     int baseSize_ = 0;
     float baseScale_ = 1.0f;
-    Vector3 baseOrigin_{0.0f};   // world position of the base's pixel (0, 0)
+    Vector3 baseOrigin_{0.0f};  // world position of the base's pixel (0, 0)
     std::vector<uint8_t> picture_;
     Vector3 centre_{0.0f};
-    float heading_ = 0.0f;       // radians, the camera's
+    float heading_ = 0.0f;  // radians, the camera's
     int redraws_ = 0;
 };

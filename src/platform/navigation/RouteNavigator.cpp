@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCheckEvery = 3;       // frames between checks of the player against the route
+constexpr int kCheckEvery = 3;        // frames between checks of the player against the route
 constexpr float kRedrawAfter = 1.5f;  // metres driven along it before the line is shortened
 constexpr float kLineAhead = 6.0f;    // the line starts this far ahead of the truck's origin
 
@@ -46,7 +46,8 @@ Nearest NearestOn(const std::vector<Vector3>& line, const Vector3& p) {
 void RouteNavigator::Awake() {
     GameObject* o = GameObject::Create("RouteLine", gameObject());
     // Emissive, so the line reads in shadow as well as in sun.
-    line_ = o->AddComponent<MeshRenderer>(nullptr, Material::Create(Material::Rgb(40, 200, 255), Vector3(0.1f, 0.5f, 0.7f)));
+    line_ = o->AddComponent<MeshRenderer>(
+        nullptr, Material::Create(Material::Rgb(40, 200, 255), Vector3(0.1f, 0.5f, 0.7f)));
     line_->SetCastShadows(false);
     if (marker) marker->SetActive(false);
 }
@@ -79,7 +80,8 @@ void RouteNavigator::Find() {
     ++searches_;
     if (searches_ > 1)
         EngineLog::Write(LogSeverity::Info, "[RouteNavigator/Find]: the route is found again, " +
-                                                std::to_string(static_cast<int>(RoadGraph::Length(route_))) + " m");
+                                                std::to_string(static_cast<int>(RoadGraph::Length(route_))) +
+                                                " m");
     Draw();
 }
 
@@ -122,7 +124,8 @@ void RouteNavigator::PlaceMarker() {
     if (roads && !roads->roads().empty()) {
         const RoadGraph::RoadPoint at = roads->NearestRoadPoint(target_);
         const RoadGraph::Road& r = roads->roads()[static_cast<size_t>(at.road)];
-        across = Flat(roads->nodes()[static_cast<size_t>(r.b)].position - roads->nodes()[static_cast<size_t>(r.a)].position);
+        across = Flat(roads->nodes()[static_cast<size_t>(r.b)].position -
+                      roads->nodes()[static_cast<size_t>(r.a)].position);
         if (glm::length(across) > 1e-3f) across = glm::normalize(across);
     }
     // The gate's posts stand either side of the road: its +z runs along the road.

@@ -22,7 +22,7 @@ public:
     float laneOffset = 2.25f;
     float offRouteDistance = 12.0f;  // metres from the route that count as having left it
     float lineWidth = 1.1f;
-    GameObject* marker = nullptr;    // the destination's gate
+    GameObject* marker = nullptr;  // the destination's gate
 
     void SetPlayer(Transform* player);
     Transform* player() const;

@@ -16,11 +16,11 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kWaypointSpacing = 10.0f;
-constexpr float kPathAhead = 90.0f;     // metres of path kept ahead of a car
-constexpr float kPathBehind = 12.0f;    // and behind it
+constexpr float kPathAhead = 90.0f;   // metres of path kept ahead of a car
+constexpr float kPathBehind = 12.0f;  // and behind it
 constexpr float kSpawnClearance = 16.0f;
-constexpr float kOutOfSight = 45.0f;    // a stuck car this far from the player may be taken away
-constexpr int kSpawnEvery = 10;         // physics steps between spawn attempts
+constexpr float kOutOfSight = 45.0f;  // a stuck car this far from the player may be taken away
+constexpr int kSpawnEvery = 10;       // physics steps between spawn attempts
 
 Vector3 Flat(const Vector3& v) {
     return Vector3(v.x, 0.0f, v.z);
@@ -103,14 +103,15 @@ void TrafficSystem::UpdatePlayerShape() {
         Vector3 lo(kInfinity), hi(-kInfinity);
         for (BoxCollider* box : body->GetComponentsInChildren<BoxCollider>()) {
             if (box->isTrigger()) continue;
-            const Vector3 c = body->transform().InverseTransformPoint(
-                box->transform()->TransformPoint(box->center()));
+            const Vector3 c =
+                body->transform().InverseTransformPoint(box->transform()->TransformPoint(box->center()));
             lo = glm::min(lo, c - box->size() * 0.5f);
             hi = glm::max(hi, c + box->size() * 0.5f);
         }
         if (lo.x > hi.x) lo = hi = Vector3(0.0f);
         train_.push_back(body);
-        playerLocal_.push_back({(lo + hi) * 0.5f, Vector3(0, 0, 1), (hi.z - lo.z) * 0.5f, (hi.x - lo.x) * 0.5f});
+        playerLocal_.push_back(
+            {(lo + hi) * 0.5f, Vector3(0, 0, 1), (hi.z - lo.z) * 0.5f, (hi.x - lo.x) * 0.5f});
     }
 }
 
@@ -172,7 +173,8 @@ void TrafficSystem::AppendLane(Car& car, int road, int from, int to, float start
     const float length = glm::distance(start, end);
     const Vector3 dir = (end - start) / std::max(length, 1e-3f);
     auto push = [&car](const Vector3& p) {
-        const float along = car.path.empty() ? 0.0f : car.path.back().along + glm::distance(car.path.back().p, p);
+        const float along =
+            car.path.empty() ? 0.0f : car.path.back().along + glm::distance(car.path.back().p, p);
         if (!car.path.empty() && along - car.path.back().along < 0.05f) return;
         car.path.push_back({p, along, 0.0f, -1});
     };
@@ -233,7 +235,8 @@ void TrafficSystem::Extend(Car& car) {
         if (la > 1e-3f && lb > 1e-3f) {
             const float turn = std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f));
             const float curvature = turn / (0.5f * (la + lb));
-            if (curvature > 1e-4f) limit = std::clamp(std::sqrt(lateralAcceleration / curvature), 2.5f, cruiseSpeed);
+            if (curvature > 1e-4f)
+                limit = std::clamp(std::sqrt(lateralAcceleration / curvature), 2.5f, cruiseSpeed);
         }
         car.path[i].limit = limit;
     }
@@ -335,7 +338,8 @@ bool TrafficSystem::MakeRoom(Car& car, size_t index, const std::vector<Footprint
     Vector3 tangent;
     const Vector3 nose = PointAt(car, car.s + car.halfLength, &tangent);
     bool close = false;
-    for (const Footprint& f : player) close = close || Distance(f, nose) < 6.0f || Distance(f, car.position) < 6.0f;
+    for (const Footprint& f : player)
+        close = close || Distance(f, nose) < 6.0f || Distance(f, car.position) < 6.0f;
     if (!close) return false;
     const float step = 1.5f * dt;
     if (car.s - car.halfLength - step < car.path.front().along) return false;
@@ -371,7 +375,8 @@ void TrafficSystem::Drive(Car& car, size_t index, const std::vector<Footprint>& 
                                   [](const Sample& sample, float v) { return sample.along < v; });
     if (first != car.path.begin()) --first;
     for (auto it = first; it != car.path.end() && it->along <= car.s + lookAhead; ++it)
-        target = std::min(target, std::sqrt(it->limit * it->limit + 2.0f * braking * std::max(0.0f, it->along - car.s)));
+        target = std::min(
+            target, std::sqrt(it->limit * it->limit + 2.0f * braking * std::max(0.0f, it->along - car.s)));
 
     // What stands in the lane ahead: the first sample the car's body would touch. `stop` is
     // where the front should come to rest, `room` how far it may go at most this step.

@@ -51,8 +51,8 @@ public:
     float stuckSeconds = 30.0f;        // standing this long out of sight: taken off the road
     uint32_t seed = 1;
 
-    void Initialize(Transform* player, int numberOfVehicles, const TrafficVehiclePool& pool, float distanceToAdd,
-                    float distanceToRemove);
+    void Initialize(Transform* player, int numberOfVehicles, const TrafficVehiclePool& pool,
+                    float distanceToAdd, float distanceToRemove);
     void SetSpawnWaypointSelector(SpawnSelector selector) { selector_ = selector; }
     bool initialized() const { return initialized_; }
 
@@ -108,15 +108,15 @@ private:
         Ref<GameObject> object;
         Rigidbody* body = nullptr;
         bool active = false;
-        std::vector<Sample> path;  // from the car's position onwards
-        float s = 0.0f;            // distance along path
+        std::vector<Sample> path;           // from the car's position onwards
+        float s = 0.0f;                     // distance along path
         int road = -1, from = -1, to = -1;  // the last lane appended
         float speed = 0.0f;
         float stoodStill = 0.0f;
-        float backed = 0.0f;   // metres backed away from the player since it last drove on
-        int holds = -1;        // the junction it holds
-        float holdEnd = 0.0f;  // where along the path that junction ends
-        size_t limitsFrom = 0; // samples before this one have their speed limits
+        float backed = 0.0f;    // metres backed away from the player since it last drove on
+        int holds = -1;         // the junction it holds
+        float holdEnd = 0.0f;   // where along the path that junction ends
+        size_t limitsFrom = 0;  // samples before this one have their speed limits
         float halfLength = 2.2f, halfWidth = 0.95f;
         Vector3 position{0.0f}, forward{0.0f, 0.0f, 1.0f};
     };
