@@ -65,8 +65,13 @@ Label* ReadOut(GameObject* panel, const std::string& name, const std::string& te
 }  // namespace
 
 GameplayHUD* BuildDrivingScreen() {
-    GameObject* canvas = UiFactory::Canvas("DrivingCanvas", /*sortOrder=*/0);
-    auto* hud = canvas->AddComponent<GameplayHUD>();
+    GameObject* root = UiFactory::Canvas("DrivingCanvas", /*sortOrder=*/0);
+    auto* hud = root->AddComponent<GameplayHUD>();
+    // Every control in one group, which the loading bay's crane view swaps for the crane's
+    // controls while the HUD itself (on the canvas) keeps listening.
+    RectTransform* controls = UiFactory::Object(root, "vehicleControlView");
+    controls->Stretch();
+    GameObject* canvas = controls->gameObject();
 
     // Read-outs, upper left.
     Image* panel = UiFactory::Image(canvas, "ReadOuts", {}, kPanel);

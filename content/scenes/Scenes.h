@@ -12,7 +12,7 @@ void RegisterGarageScene(const ContentOptions& options);
 void RegisterMapScene(const ContentOptions& options);
 // "World" and the truck, trailer and cargo templates it spawns; registered by RegisterGameScenes.
 void RegisterWorldScene(const ContentOptions& options);
-// "Location": for now a notice that the bay is not open yet, with the way back to the map.
+// "Location": the loading bays, one variant per building.
 void RegisterLocationScene(const ContentOptions& options);
 
 // The generated pictures behind the transition screen, by sprite name.

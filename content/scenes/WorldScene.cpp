@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/scenes/DrivingCameras.h"
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/TemplateParts.h"
@@ -13,7 +14,6 @@
 #include "platform/navigation/RouteMinimap.h"
 #include "platform/navigation/RouteNavigator.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -24,16 +24,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
-#include "platform/vehicle/OrbitCameraRig.h"
 #include "world/AutoDriver.h"
 #include "world/GameManager.h"
 #include "world/GameUI.h"
 #include "world/GameplayHUD.h"
 #include "world/InputManager.h"
-#include "world/OrbitCameraDrag.h"
 #include "world/PointController.h"
 #include "world/TrafficManager.h"
-#include "world/VehicleCameraController.h"
 #include "world/VehicleRecovery.h"
 
 namespace {
@@ -194,31 +191,6 @@ void BuildGuidance(const WorldLayout& layout, GameplayHUD* hud) {
     ui->_minimap = minimap;
 }
 
-// A driving view: an orbit rig carrying the camera, on its own object, following the truck's
-// heading.
-OrbitCameraRig* DrivingCamera(GameObject* parent, const std::string& name, float distance, float pitch,
-                              float height) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->AddComponent<Camera>()->SetFarClipPlane(1200.0f);
-    auto* rig = o->AddComponent<OrbitCameraRig>();
-    rig->SetFollowHeading(true);
-    rig->SetYaw(0.0f);
-    rig->SetPitch(pitch);
-    rig->SetDistance(distance);
-    rig->SetTargetOffset({0.0f, height, 0.0f});
-    rig->SetSmoothing(6.0f);
-    return rig;
-}
-
-// The two driving views: far behind, and nearer, looking further down.
-void BuildDrivingCameras() {
-    GameObject* cameras = GameObject::Create("VehicleCameraController");
-    auto* controller = cameras->AddComponent<VehicleCameraController>();
-    cameras->AddComponent<OrbitCameraDrag>();
-    controller->_cameras = {DrivingCamera(cameras, "DrivingCamera", 18.0f, 14.0f, 2.5f),
-                            DrivingCamera(cameras, "CloseCamera", 11.0f, 17.0f, 2.0f)};
-}
-
 void BuildWorld(const WorldLayout& layout) {
     BuildGround(layout);
     BuildBarrier(layout);
@@ -236,7 +208,7 @@ void BuildWorld(const WorldLayout& layout) {
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<Light>();
 
-    BuildDrivingCameras();
+    BuildDrivingCameras(/*withCraneView=*/false);
     GameObject::Create("InputManager")->AddComponent<InputManager>();
     GameplayHUD* hud = BuildDrivingScreen();
     BuildGuidance(layout, hud);

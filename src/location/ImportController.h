@@ -3,6 +3,7 @@
 
 #include "core/GameTypes.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
 
 class GameObject;
 
@@ -17,5 +18,8 @@ private:
     void Import(ResourceType resourceType);
     void Sell(ResourceType resourceType);
 
-    std::vector<const GameObject*> _ignoreList;
+    // Every unit this zone has taken. References, not addresses: a destroyed unit's memory may
+    // come back as the next unit, which must not be mistaken for one already taken. Dead entries
+    // are dropped as units come in.
+    std::vector<Ref<GameObject>> _ignoreList;
 };

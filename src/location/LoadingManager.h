@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameTypes.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 #include "world/TrailerController.h"
@@ -21,6 +22,8 @@ public:
     static void SetActiveTrailerForTests(TrailerController* trailer) { _trailerController = trailer; }
 
     bool IsAdsReward() const { return _isAdsReward; }
+    // Whether a loading or unloading sequence is under way.
+    bool IsRunning() const { return _sequence.running(); }
 
 protected:
     void OnEnable() override;
@@ -33,7 +36,14 @@ private:
     void OnAdsWatched();
     Routine Loading(int needToAdd);
     Routine Unloading(int needToRemove);
+    // Whether every record, price and template the sequence settles with exists (logged when
+    // not): checked before the first unit, so a sequence never charges for what it cannot load.
+    bool CanSettleLoading(LocationAction action, ResourceType type) const;
+    bool CanSettleUnloading(LocationAction action, ResourceType type) const;
+    void SettleLoaded(LocationAction action, ResourceType type);
+    void SettleUnloaded(LocationAction action, ResourceType type);
 
     static inline Ref<TrailerController> _trailerController;
     bool _isAdsReward = false;
+    RoutineHandle _sequence;
 };

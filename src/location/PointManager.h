@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameTypes.h"
 #include "location/PointLocation.h"
 #include "platform/runtime/Component.h"
 
@@ -37,6 +38,10 @@ private:
     void SpawnPlayer();
     void SpawnTraier();
     void Exit(std::string destination);
+    // Whether one unit of `type` can appear at the active variant's cargo spawn point (logged
+    // when not), checked before any stock is taken.
+    bool CanSpawnCargo(ResourceType type) const;
+    void SpawnCargo(ResourceType type);
 
     int _index = 0;
 };

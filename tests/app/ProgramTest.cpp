@@ -1,7 +1,16 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
+
+#include "platform/store/RawDatabase.h"
+#include "support/ProgramProcess.h"
 
 #include "support/GuidedPath.h"
 #include "support/SqliteFile.h"
@@ -34,10 +43,15 @@ TEST(ProgramTest, AStoredBuildingPositionStartsInTheMap) {
 
 TEST(ProgramTest, BadCommandLinesExitWithStatusTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames", "x"}, {"--headless", "--scene", "Nowhere", "--frames", "1"}}) {
+             {"--bogus"},
+             {"--frames", "x"},
+             {"--headless", "--scene", "Nowhere", "--frames", "1"},
+             // the start-up scene is where every run begins; a second one would be a second
+             // application object
+             {"--headless", "--scene", "Startup", "--frames", "120"}}) {
         TempDir dir;
         std::string out;
-        EXPECT_EQ(RunProgram(args, &out, dir.path().string()), 2) << args[0];
+        EXPECT_EQ(RunProgram(args, &out, dir.path().string()), 2) << args[0] << " " << args.back();
         EXPECT_FALSE(out.empty());
     }
 }
@@ -117,10 +131,10 @@ TEST(ProgramTest, ABrokenCatalogStopsTheStartAndWritesNothing) {
     }
 }
 
-// The first cycle from a fresh save as a player plays it, up to the loading bay: the garage
-// purchases, the map, a trip driven by the autodrive, the trade that enters the bay, and (while
-// the bay is not open yet) the way back to the map.
-TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
+// The first cycle from a fresh save as a player plays it, through the first trade: the garage
+// purchases, the map, a trip driven by the autodrive, the trade that enters the forest's bay,
+// automatic loading of five Logs there, and the drive out back to the map.
+TEST(ProgramTest, AFreshSavePlaysFromTheGarageToFiveLogsBoughtInTheForestsLoadingBay) {
     TempDir dir;
     const std::string store = dir.file("save.db");
     const std::string script = dir.file("play.txt");
@@ -134,7 +148,11 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
                              "tap forest\n"
                              "tap logs\n"
                              "wait-scene Location\n"
-                             "tap BackToMap\n"
+                             "wait 10\n"
+                             "tap loadingButton\n"
+                             "tap SelectAutomatic\n"
+                             "slide slider 5\n"
+                             "tap actionButton\n"
                              "wait-scene Map\n";
     std::string out;
     ASSERT_EQ(
@@ -145,11 +163,78 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToTheForestsLoadingBay) {
     EXPECT_EQ(ReadStoredText(store, "gm_general_position"), "forest");
     EXPECT_EQ(ReadStoredText(store, "gm_point_local_action"), "purchase");
     EXPECT_EQ(ReadStoredText(store, "gm_point_local_resource"), "logs");
-    EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "150");
+    // 150 coins after the garage, less five Logs at 20.
+    EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "50");
+    const auto cargo = ReadStoredText(store, "gm_cargo_items_1");
+    ASSERT_TRUE(cargo.has_value());
+    EXPECT_EQ(std::count(cargo->begin(), cargo->end(), ';'), 5);
+    EXPECT_NE(out.find("Loading the \"Location\" scene"), std::string::npos);
     const auto odometer = ReadStoredText(store, "gm_vehicle_mimas_odometer");
     ASSERT_TRUE(odometer.has_value());
-    EXPECT_GT(std::stoi(*odometer), 300);  // garage to forest is about 400 m by road
+    EXPECT_GT(std::stoi(*odometer), 300);  // garage to forest is about 400 m by road, and the yard
     EXPECT_EQ(IntegrityCheck(store), "ok");
+}
+
+// Buying a truck and quitting straight away: the money burst of the purchase is still waiting for
+// its 3 seconds when the run ends, and goes into the event log at the quit.
+TEST(ProgramTest, TheMoneyBurstOfAPurchaseJustBeforeQuittingIsReported) {
+    TempDir dir;
+    const std::string script = dir.file("buy.txt");
+    std::ofstream(script) << "wait-scene Garage\ntap purchaseButton\n";
+    std::string out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script}, &out,
+                         dir.path().string()),
+              0)
+        << out;
+    const std::string events = ReadFile(dir.file("analytics_events.jsonl"));
+    EXPECT_NE(events.find("unlock_vehicle_mimas"), std::string::npos) << events;
+    EXPECT_NE(events.find("currency_coins_spend"), std::string::npos) << events;
+    EXPECT_NE(out.find("Event \"currency_coins_spend\" with parameter \"value\" and value \""), std::string::npos)
+        << out;
+}
+
+// A save another running game holds is refused at the start with a clear message and status 1,
+// rather than two games overwriting each other's values; the first game goes on and saves.
+TEST(ProgramTest, ASaveAnotherRunningGameHoldsIsRefusedAtTheStart) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    ProgramProcess first({"--headless", "--store", store, "--seconds", "100000"}, dir.file("first.txt"),
+                         dir.path().string());
+    ASSERT_TRUE(first.started());
+    ASSERT_FALSE(first.Wait(1.5).has_value()) << first.output();
+    std::string out;
+    EXPECT_EQ(RunProgram({"--headless", "--store", store, "--frames", "5"}, &out, dir.path().string()), 1) << out;
+    EXPECT_NE(out.find("another running game is using it"), std::string::npos) << out;
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(20), 0) << first.output();
+    EXPECT_EQ(IntegrityCheck(store), "ok");
+    EXPECT_TRUE(ReadStoredText(store, "gm_point_forest_resources_logs").has_value());
+}
+
+// Another program that holds the save's write lock when the game ends makes the last values
+// unwritable: the game says so and ends with status 4 instead of 0.
+TEST(ProgramTest, ValuesLostAtTheEndAreAMessageAndAFailedExit) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    ProgramProcess game({"--headless", "--store", store, "--seconds", "100000"}, dir.file("game.txt"),
+                        dir.path().string());
+    ASSERT_TRUE(game.started());
+    ASSERT_FALSE(game.Wait(1.0).has_value()) << game.output();
+    RawDatabase other(store);
+    // The game commits every frame, so the lock may be taken by it at the moment we ask.
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 200 && rc != SQLITE_OK; ++attempt) {
+        rc = other.Exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(rc, SQLITE_OK) << other.error();
+    // Production goes on writing stock while the lock is held.
+    ASSERT_FALSE(game.Wait(1.0).has_value()) << game.output();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(20), 4) << game.output();
+    EXPECT_NE(game.output().find("unsaved value(s) on closing \"" + store + "\""), std::string::npos)
+        << game.output();
+    other.Exec("ROLLBACK");
 }
 
 }  // namespace

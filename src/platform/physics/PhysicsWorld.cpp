@@ -115,6 +115,27 @@ int Depth(const GameObject* o) {
     return d;
 }
 
+// Remembers the pose the body's Transform has now (world and local).
+void CachePose(PhysicsBodyState& s, const Vector3& world, const Quaternion& rotation) {
+    const Transform& t = s.owner->gameObject()->transform();
+    s.cachedPos = world;
+    s.cachedRot = rotation;
+    s.cachedLocalPos = t.localPosition();
+    s.cachedLocalRot = t.localRotation();
+}
+
+// A kinematic body whose Transform kept its local pose while its world pose changed, under
+// parents none of which is a body: the game moved a plain parent (a rig's root placed at its
+// spawn point). That is a teleport, not a sweep at thousands of metres per second through
+// whatever it is jointed to.
+bool MovedByPlainParent(const PhysicsBodyState& s) {
+    const Transform& t = s.owner->gameObject()->transform();
+    if (t.localPosition() != s.cachedLocalPos || t.localRotation() != s.cachedLocalRot) return false;
+    for (const GameObject* o = s.owner->gameObject()->parent(); o; o = o->parent())
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->state().registered) return false;
+    return true;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -422,8 +443,7 @@ void PhysicsWorld::BuildBody(PhysicsBodyState& s) {
     if (mixedMaterials) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     s.body->setCollisionFlags(flags);
     s.shapeDirty = false;
-    s.cachedPos = pos;
-    s.cachedRot = rot;
+    CachePose(s, pos, rot);
     ApplyBodyProperties(s);  // adds the body to the world
 }
 
@@ -612,8 +632,7 @@ void PhysicsWorld::TeleportToTransform(PhysicsBodyState& s) {
         world_->getPairCache()->cleanProxyFromPairs(s.body->getBroadphaseHandle(), world_->getDispatcher());
     }
     s.body->activate(true);
-    s.cachedPos = p;
-    s.cachedRot = r;
+    CachePose(s, p, r);
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
@@ -646,11 +665,11 @@ void PhysicsWorld::PreStepPoses() {
         const Transform& t = s->owner->gameObject()->transform();
         const Vector3 p = t.position();
         const Quaternion r = t.rotation();
-        if (s->kinematicMode) {
+        const bool moved = p != s->cachedPos || r != s->cachedRot;
+        if (s->kinematicMode && !(moved && MovedByPlainParent(*s))) {
             s->body->setWorldTransform(btTransform(ToBt(r), ToBt(p + r * s->com)));
-            s->cachedPos = p;
-            s->cachedRot = r;
-        } else if (p != s->cachedPos || r != s->cachedRot) {
+            CachePose(*s, p, r);
+        } else if (moved) {
             TeleportToTransform(*s);  // the game (or a parent's move) set the Transform
         }
     }
@@ -683,8 +702,7 @@ void PhysicsWorld::PostStepPoses() {
             s->body->setWorldTransform(btTransform(ToBt(r), ToBt(p + r * s->com)));
             world_->updateSingleAabb(s->body.get());
         }
-        s->cachedPos = p;
-        s->cachedRot = r;
+        CachePose(*s, p, r);
     }
     // Only triggers that ride on a body can have moved during the step.
     for (auto* c : colliders_)

@@ -62,6 +62,10 @@ struct PhysicsBodyState {
     PhysicsObjectTag tag;
     Vector3 cachedPos{0.0f};
     Quaternion cachedRot = math::Identity();
+    // The Transform's local pose at the same time, to tell a move of the body's own Transform
+    // from a move of a parent.
+    Vector3 cachedLocalPos{0.0f};
+    Quaternion cachedLocalRot = math::Identity();
     int depth = 0;
 };
 

@@ -16,7 +16,9 @@ struct PhysicsBodyState;
 // SetRotation do the same at once. A kinematic body (isKinematic, or constraints == FreezeAll)
 // follows its Transform: before every step, and again after it, so a kinematic child of a moving
 // object moves with its parent. Kinematic bodies push dynamic ones and report triggers but do not
-// collide with static geometry or with each other.
+// collide with static geometry or with each other. A kinematic body that moves only because a
+// parent without a body was moved (a rig's root put at its spawn point) is teleported like a
+// dynamic one, without the speed of the jump.
 //
 // Mass is in kilograms; the centre of mass is fixed when the body is first built: the
 // volume-weighted centre of its colliders unless SetCenterOfMass was called before that.

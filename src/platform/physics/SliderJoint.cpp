@@ -44,9 +44,11 @@ void SliderJoint::BuildConstraint(PhysicsJointState& s) {
 
 void SliderJoint::RefreshConstraint(PhysicsJointState& s) {
     auto* c = Dof(s);
+    // Bullet limits the connected side's offset from the own one, which is the own body's
+    // travel with the sign turned: mirror the limits. (Its drive already runs the own body.)
     if (useLimits_)
-        c->setLinearLowerLimit(btVector3(limits_.min, 0, 0)),
-            c->setLinearUpperLimit(btVector3(limits_.max, 0, 0));
+        c->setLinearLowerLimit(btVector3(-limits_.max, 0, 0)),
+            c->setLinearUpperLimit(btVector3(-limits_.min, 0, 0));
     else
         c->setLinearLowerLimit(btVector3(1, 0, 0)), c->setLinearUpperLimit(btVector3(-1, 0, 0));
     if (useMotor_ != c->getTranslationalLimitMotor()->m_enableMotor[0] ||

@@ -214,3 +214,61 @@ TEST_F(JointTest, TrolleyStaysOnItsJibWhileTheJibSlews) {
     const Vector3 pivot = jib->transform()->TransformPoint({-10.0f, 0.0f, 0.0f});
     EXPECT_LT(glm::length(pivot - Vector3(0.0f, 20.0f, 0.0f)), 0.02f);
 }
+
+// Limits and drive are the own body's travel along the axis, whatever side Bullet measures:
+// a trolley on a jib from 6 m to 16 m out must stop at exactly those two points.
+TEST_F(JointTest, SliderLimitsAndMotorAreTheOwnBodysTravel) {
+    Physics::SetGravity({0.0f, 0.0f, 0.0f});
+    Rigidbody* jib = Box("Jib", {0.0f, 10.0f, 0.0f}, {0.5f, 0.5f, 20.0f}, 1000.0f);
+    jib->SetIsKinematic(true);
+    Rigidbody* trolley = Box("Trolley", {0.0f, 9.5f, 0.0f}, {1.0f, 0.4f, 1.0f}, 300.0f);
+    auto* slider = trolley->gameObject()->AddComponent<SliderJoint>();
+    slider->SetConnectedBody(jib);
+    slider->SetAxis({0.0f, 0.0f, 1.0f});
+    slider->SetUseLimits(true);
+    slider->SetLimits({-1.0f, 3.0f});
+    slider->SetUseMotor(true);
+    struct Case {
+        float speed;
+        float stop;
+    };
+    for (const Case& c : {Case{2.0f, 3.0f}, Case{-2.0f, -1.0f}}) {
+        SCOPED_TRACE(c.speed);
+        slider->SetMotor({c.speed, 1e5f});
+        StepSeconds(0.5);
+        EXPECT_NEAR(trolley->velocity().z, c.speed, 0.05f);  // on its way, at the drive's speed
+        StepSeconds(3.0);
+        EXPECT_NEAR(trolley->transform()->position().z, c.stop, 0.02f);
+        EXPECT_NEAR(slider->position(), c.stop, 0.02f);
+    }
+}
+
+// A rig on a kinematic base under a plain root (the crane) is put somewhere else by moving the
+// root after it has run: everything arrives together, and the base does not sweep its jointed
+// parts along at the speed of the jump.
+TEST_F(JointTest, MovingAPlainParentTeleportsAKinematicBaseAndWhatIsJointedToIt) {
+    GameObject* root = GameObject::Create("Rig");
+    Rigidbody* base = Box("Base", {0.0f, 5.0f, 0.0f}, Vector3(1.0f), 1000.0f, root);
+    base->SetIsKinematic(true);
+    Rigidbody* arm = Box("Arm", {3.0f, 5.0f, 0.0f}, {5.0f, 0.3f, 0.3f}, 200.0f, base->gameObject());
+    arm->SetUseGravity(false);
+    auto* hinge = arm->gameObject()->AddComponent<HingeJoint>();
+    hinge->SetConnectedBody(base);
+    hinge->SetAnchor({-3.0f, 0.0f, 0.0f});
+    hinge->SetAxis({0.0f, 1.0f, 0.0f});
+    Step(3);
+    ASSERT_TRUE(hinge->isBuilt());
+    root->transform().SetPosition({40.0f, 0.0f, -25.0f});
+    root->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    Physics::StepOnce();
+    EXPECT_LT(glm::length(base->velocity()), 1e-3f);
+    EXPECT_LT(glm::length(arm->velocity()), 0.01f);
+    StepSeconds(1.0);
+    const Vector3 pivot = arm->transform()->TransformPoint({-3.0f, 0.0f, 0.0f});
+    EXPECT_LT(glm::length(pivot - Vector3(40.0f, 5.0f, -25.0f)), 0.01f);
+    EXPECT_LT(glm::length(arm->velocity()), 0.01f);
+    // Moving the base's own Transform still sweeps it (it pushes what it meets on the way).
+    base->MovePosition(base->transform()->position() + Vector3(0.1f, 0.0f, 0.0f));
+    Physics::StepOnce();
+    EXPECT_NEAR(base->velocity().x, 5.0f, 0.01f);
+}

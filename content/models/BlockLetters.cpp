@@ -1,0 +1,85 @@
+#include "content/models/BlockLetters.h"
+
+#include <array>
+
+#include "content/templates/TemplateParts.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/runtime/GameObject.h"
+
+namespace BlockLetters {
+
+namespace {
+
+using Glyph = std::array<const char*, 7>;
+
+// Rows from the top; '#' is a lit cell.
+const Glyph& GlyphOf(char c) {
+    static const std::array<Glyph, 26> letters = {{
+        {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"},  // A
+        {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "},  // B
+        {" ####", "#    ", "#    ", "#    ", "#    ", "#    ", " ####"},  // C
+        {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "},  // D
+        {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"},  // E
+        {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "},  // F
+        {" ####", "#    ", "#    ", "#  ##", "#   #", "#   #", " ####"},  // G
+        {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"},  // H
+        {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"},  // I
+        {"  ###", "   # ", "   # ", "   # ", "   # ", "#  # ", " ##  "},  // J
+        {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"},  // K
+        {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"},  // L
+        {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"},  // M
+        {"#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"},  // N
+        {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "},  // O
+        {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "},  // P
+        {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"},  // Q
+        {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"},  // R
+        {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "},  // S
+        {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "},  // T
+        {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "},  // U
+        {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "},  // V
+        {"#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"},  // W
+        {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"},  // X
+        {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "},  // Y
+        {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"},  // Z
+    }};
+    static const Glyph blank = {"     ", "     ", "     ", "     ", "     ", "     ", "     "};
+    return c >= 'A' && c <= 'Z' ? letters[static_cast<size_t>(c - 'A')] : blank;
+}
+
+constexpr int kColumns = 5, kRows = 7, kAdvance = 6;  // one blank column between letters
+
+}  // namespace
+
+float Width(const std::string& text, float cell) {
+    return text.empty() ? 0.0f : (static_cast<float>(text.size()) * kAdvance - 1) * cell;
+}
+
+void Build(GameObject* parent, const std::string& text, const Vector3& centre, float cell,
+           const MaterialPtr& material) {
+    // A reader on the -z side looking along +z has +x on the right: the word runs toward +x.
+    const float left = centre.x - Width(text, cell) * 0.5f;
+    const float top = centre.y + kRows * cell * 0.5f;
+    const float depth = cell * 0.6f;
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph& g = GlyphOf(text[i]);
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns;) {
+                if (g[row][col] != '#') {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end < kColumns && g[row][end] == '#') ++end;
+                const float x0 = left + (static_cast<float>(i) * kAdvance + col) * cell;
+                const float width = static_cast<float>(end - col) * cell;
+                const Vector3 at(x0 + width * 0.5f, top - (row + 0.5f) * cell, centre.z - depth * 0.5f);
+                GameObject* box = TemplateParts::VisualBox(parent, "Letter" + std::to_string(n++), at,
+                                                           {width, cell, depth}, material);
+                box->GetComponent<MeshRenderer>()->SetStatic(true);
+                col = end;
+            }
+    }
+}
+
+}  // namespace BlockLetters
