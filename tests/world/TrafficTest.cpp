@@ -166,6 +166,7 @@ TEST_F(TrafficTest, TenMinutesOfDrivingWithTwentyCarsWithoutOverlapsOrStuckCars)
         LoadWorld();
         const double start = Time::timeAsDouble();
         TrafficSystem* traffic = Traffic();
+        int legGridlocks = 0;
         while (TripLog::odometerAtFinish.empty()) {
             ASSERT_LT(Time::timeAsDouble() - start, 300.0) << "the trip did not end";
             Step(1);
@@ -174,9 +175,10 @@ TEST_F(TrafficTest, TenMinutesOfDrivingWithTwentyCarsWithoutOverlapsOrStuckCars)
             ASSERT_EQ(overlap, "") << "at " << Time::timeAsDouble() - start << " s";
             for (const auto& car : traffic->Cars())
                 if (car.active) longestStill = std::max(longestStill, car.stoodStill);
+            legGridlocks = traffic->gridlocks();
         }
         EXPECT_EQ(PlayerData::general.CurrentPosition(), to);
-        gridlocks += traffic->gridlocks();
+        gridlocks += legGridlocks;
         driven += Time::timeAsDouble() - start;
         ++trips;
         SceneManager::LoadScene("Map");
