@@ -6,6 +6,7 @@
 #include "platform/script/InputScriptRunner.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiInput.h"
+#include "world/HudDriver.h"
 
 namespace {
 
@@ -59,6 +60,11 @@ TEST_F(WorldPauseTest, PauseStopsTheDriveUntilClosed) {
         EXPECT_EQ(Physics::stepCount(), steps);
         EXPECT_EQ(truck->transform()->position(), at);
         EXPECT_FALSE(Play("tap UseGas\n"));  // the popup's dim layer covers the pedals
+        // A driver pressing the screen's controls cannot reach them either.
+        HudDriver driver;
+        EXPECT_FALSE(driver.SetBrakes(true));
+        EXPECT_FALSE(driver.SetLever(0));
+        EXPECT_FALSE(driver.brakes());
         Tap("Escape");
         EXPECT_FALSE(Shown("GamePausePopup"));
         EXPECT_EQ(Time::timeScale(), 1.0f);
