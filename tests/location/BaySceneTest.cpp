@@ -115,7 +115,9 @@ TEST_F(BaySceneTest, UnloadingCreditsTheFactoryOrPaysTheSellPriceDoubledByTheCoi
         EXPECT_EQ(BayVisit::Count("UnloadingComplete"), 1);
         EXPECT_EQ(Trailers()->GetCargoAmount(), 0);
         EXPECT_EQ(PlayerData::cargo.GetItems(1), "");
-        if (c.factoryGain) EXPECT_EQ(PlayerData::factories[c.place].Resources().Logs(), c.factoryGain);
+        if (c.factoryGain) {
+            EXPECT_EQ(PlayerData::factories[c.place].Resources().Logs(), c.factoryGain);
+        }
         EXPECT_EQ(PlayerData::general.Coins(), 100 + c.coinsGain);
         ASSERT_TRUE(DriveOut());
         Step(5);
