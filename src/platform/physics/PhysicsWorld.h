@@ -55,10 +55,14 @@ struct PhysicsBodyState {
     bool comFixed = false;
     Vector3 com{0.0f};
     btVector3 inertia{1, 1, 1};
-    std::unique_ptr<btCompoundShape> shape;
+    // What the Bullet body collides with: its one collider's own shape when that collider sits
+    // exactly on the centre-of-mass frame (a cargo unit), else `compound`. Bullet's compound path
+    // costs markedly more per contact pair than a plain shape.
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // a body without colliders
     std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> children;  // compound child index -> collider
+    std::vector<Collider*> children;  // compound child index -> collider (one entry, index -1, for a plain shape)
     PhysicsObjectTag tag;
     Vector3 cachedPos{0.0f};
     Quaternion cachedRot = math::Identity();
