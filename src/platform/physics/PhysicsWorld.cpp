@@ -713,8 +713,8 @@ void PhysicsWorld::PreStepPoses() {
 
 void PhysicsWorld::PostStepPoses() {
     // Parents first, so a dynamic child is written relative to its parent's new pose.
-    std::vector<PhysicsBodyState*> order;
-    order.reserve(bodies_.size());
+    std::vector<PhysicsBodyState*>& order = scratch_.order;
+    order.clear();
     for (auto* s : bodies_)
         if (s->body) {
             s->depth = Depth(s->owner->gameObject());
@@ -750,18 +750,25 @@ void PhysicsWorld::Step() {
     PreStepPoses();
     for (auto* j : joints_)
         if (j->constraint) j->owner->RefreshConstraint(*j);
-    for (auto* l : std::vector<PhysicsStepListener*>(listeners_)) l->PreStep(kStep);
+    // A listener may add or remove listeners while it is called: walk a copy.
+    scratch_.listeners = listeners_;
+    for (auto* l : scratch_.listeners) l->PreStep(kStep);
     world_->stepSimulation(kStep, 0, kStep);
     ++steps_;
     PostStepPoses();
-    for (auto* l : std::vector<PhysicsStepListener*>(listeners_)) l->PostStep(kStep);
+    scratch_.listeners = listeners_;
+    for (auto* l : scratch_.listeners) l->PostStep(kStep);
     CollectAndDeliverEvents();
     stepping_ = false;
     TeardownIfEmpty();
 }
 
 void PhysicsWorld::CollectAndDeliverEvents() {
-    std::vector<Pair> triggers, contacts;
+    // The pair lists live in scratch_ and keep their capacity, so a step allocates nothing here.
+    std::vector<Pair>& triggers = scratch_.triggers;
+    std::vector<Pair>& contacts = scratch_.contacts;
+    triggers.clear();
+    contacts.clear();
     btDispatcher* d = world_->getDispatcher();
     const int n = d->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -790,7 +797,14 @@ void PhysicsWorld::CollectAndDeliverEvents() {
     normalise(triggers);
     normalise(contacts);
 
-    std::vector<Pair> exits, enters, stays, touches;
+    std::vector<Pair>& exits = scratch_.exits;
+    std::vector<Pair>& enters = scratch_.enters;
+    std::vector<Pair>& stays = scratch_.stays;
+    std::vector<Pair>& touches = scratch_.touches;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    touches.clear();
     std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), triggers.begin(), triggers.end(),
                         std::back_inserter(exits));
     std::set_difference(triggers.begin(), triggers.end(), triggerPairs_.begin(), triggerPairs_.end(),
@@ -799,8 +813,8 @@ void PhysicsWorld::CollectAndDeliverEvents() {
                           std::back_inserter(stays));
     std::set_difference(contacts.begin(), contacts.end(), contactPairs_.begin(), contactPairs_.end(),
                         std::back_inserter(touches));
-    triggerPairs_ = std::move(triggers);
-    contactPairs_ = std::move(contacts);
+    triggerPairs_.swap(triggers);
+    contactPairs_.swap(contacts);
 
     auto find = [this](uint64_t serial) -> Collider* {
         auto it = colliderBySerial_.find(serial);

@@ -185,6 +185,13 @@ private:
     using Pair = std::pair<uint64_t, uint64_t>;
     std::vector<Pair> triggerPairs_;
     std::vector<Pair> contactPairs_;
+    // Per-step working lists, kept between steps for their capacity. Only Step() uses them
+    // (never re-entered: stepping_ guards it).
+    struct Scratch {
+        std::vector<Pair> triggers, contacts, exits, enters, stays, touches;
+        std::vector<PhysicsBodyState*> order;
+        std::vector<PhysicsStepListener*> listeners;
+    } scratch_;
     uint64_t nextSerial_ = 1;
     bool structureDirty_ = true;
     bool stepping_ = false;
