@@ -12,6 +12,7 @@
 #include "location/CraneController.h"
 #include "location/HookController.h"
 #include "location/PointManager.h"
+#include "world/VehicleCameraController.h"
 #include "support/TutorialCargo.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -62,9 +63,15 @@ TEST_F(CraneBayTest, TwoLogsBoughtWithTheCraneLieInTheTimberBedsSlotsAndCostOnly
     PlayerData::sources["forest"].Resources().SetLogs(5);
     PlayerData::general.SetCoins(500);
     KeyValueStore::Current().SetInt("gm_tutorial_complete", 1);
+    // The player drives with the second view; the crane's is the third.
+    PlayerData::settings.SetActiveCamera(1);
     LoadBay();
     ASSERT_TRUE(DriveIntoLoadingArea());
+    auto* cameras = SceneManager::FindObjectOfType<VehicleCameraController>();
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(cameras->ShownCamera(), 1);
     Play(kForestTwoLogs);
+    EXPECT_EQ(cameras->ShownCamera(), 2);
     EXPECT_TRUE(TrainFrozen());
     const BedCheck beds = CheckBeds(Trailers(), ResourceType::Logs);
     EXPECT_EQ(beds.units, 2);
@@ -74,6 +81,8 @@ TEST_F(CraneBayTest, TwoLogsBoughtWithTheCraneLieInTheTimberBedsSlotsAndCostOnly
     EXPECT_EQ(PlayerData::general.Coins(), 500);
     EXPECT_EQ(Records(PlayerData::cargo.GetItems(1)), 2);
     Play("tap ChangeControls\nwait 0.5\n");
+    EXPECT_EQ(cameras->ShownCamera(), 1);
+    EXPECT_EQ(PlayerData::settings.ActiveCamera(), 1);
     EXPECT_FALSE(BayVisit::truck->GetComponent<Rigidbody>()->isKinematic());
     for (VehiclePhysics* body : Trailers()->Trailers()) EXPECT_FALSE(body->rigidbody()->isKinematic());
     // Standing on the unfrozen bed, the two Logs stay in their slots and in the save.
