@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataPaths.h"
+#include "app/RunControl.h"
 #include "content/Content.h"
 #include "core/ApplicationManager.h"
 #include "core/GlobalScripts.h"
@@ -18,7 +19,6 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/LocalAnalyticsService.h"
-#include "platform/script/InputScriptRunner.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "world/AutoDriver.h"
@@ -28,9 +28,11 @@ namespace {
 volatile std::sig_atomic_t quitRequested = 0;
 void OnSignal(int) { quitRequested = 1; }
 
-// Exit statuses: 0 done, 1 start-up failed (store, data), 2 bad command line, 3 script failed.
+// Exit statuses: 0 done, 1 start-up failed (store, data), 2 bad command line, 3 script failed,
+// 4 the last values could not be written to the save at the end.
 constexpr int kExitStartup = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitSaveLost = 4;
 
 }  // namespace
 
@@ -67,7 +69,7 @@ int RunApplication(int argc, char** argv) {
     if (!EngineLog::OpenFile((saveDir / "haulroad.log").string()))
         std::cerr << "haulroad: cannot write the log file in " << saveDir << "; logging to the console only\n";
 
-    std::shared_ptr<KeyValueStore> store(SqliteKeyValueStore::Open(storePath, &error));
+    std::shared_ptr<SqliteKeyValueStore> store(SqliteKeyValueStore::Open(storePath, &error));
     if (!store) {
         std::cerr << "haulroad: " << error << "\n";
         EngineLog::Write(LogSeverity::Error, "[Application/Start]: " + error);
@@ -91,6 +93,13 @@ int RunApplication(int argc, char** argv) {
     if (!cl.scene.empty()) {
         if (!SceneManager::IsRegistered(cl.scene)) {
             std::cerr << "haulroad: no scene named \"" << cl.scene << "\"\n";
+            return kExitUsage;
+        }
+        // The start-up scene makes the persistent application object; starting "in" it would
+        // build that object a second time.
+        if (cl.scene == kStartupSceneName) {
+            std::cerr << "haulroad: every run starts in the \"" << kStartupSceneName
+                      << "\" scene; --scene names the scene to go on to (Garage, Map, World, Location, Loading)\n";
             return kExitUsage;
         }
         GlobalScripts::startSceneOverride = cl.scene;
@@ -117,37 +126,23 @@ int RunApplication(int argc, char** argv) {
         backend = std::move(desktop);
     }
 
-    // A script plays the player's part; the run ends with it (status 3 when a line fails).
-    std::unique_ptr<InputScriptRunner> script;
-    if (!cl.scriptPath.empty()) {
-        script = std::make_unique<InputScriptRunner>(InputScriptRunner::FromFile(cl.scriptPath));
-        if (script->failed()) {
-            std::cerr << "haulroad: " << script->error() << "\n";
-            return script->exitStatus();
-        }
-        Backend* b = backend.get();
-        script->SetScreenshot([b](const std::string& file) { return b->SaveScreenshot(file); });
-        script->Attach();
-    }
+    // --exec, --script and --record.
+    RunControl run;
+    int startStatus = 0;
+    if (!run.Start(cl, *backend, &startStatus)) return startStatus;
     SceneManager::LoadScene(kStartupSceneName);
 
     int status = 0;
     long frames = 0;
     while (!quitRequested && backend->BeginFrame()) {
-        Runtime::Get().Frame(backend->FrameDelta());
+        Runtime::Get().Frame(run.FrameDelta(backend->FrameDelta()));
         backend->EndFrame();
         ++frames;
         if (cl.frames && frames >= *cl.frames) break;
         if (cl.seconds && Time::timeAsDouble() + 1e-9 >= *cl.seconds) break;
-        if (script && script->done()) break;
+        if (run.Done()) break;
     }
-    if (script && script->failed()) {
-        std::cerr << "haulroad: " << script->error() << "\n";
-        status = script->exitStatus();
-    } else if (script && !script->done()) {
-        std::cerr << "haulroad: the run ended before the script did (line " << script->position() + 1 << ")\n";
-    }
-    if (script) script->Detach();
+    status = run.Finish();
     if (!cl.screenshotPath.empty() && !backend->SaveScreenshot(cl.screenshotPath)) {
         std::cerr << "haulroad: no screenshot written to " << cl.screenshotPath
                   << (backend->rendersFrames() ? "" : " (a headless run draws nothing)") << "\n";
@@ -157,8 +152,14 @@ int RunApplication(int argc, char** argv) {
     Runtime::Get().RemoveHook(commitHook);
     backend.reset();
     AnalyticsService::SetCurrent(nullptr);
-    // The store closes (committing what is left) while the log still exists.
+    // The store closes (committing what is left) while the log still exists. Values it could not
+    // write are lost with the process, which must not look like a clean end.
     KeyValueStore::SetCurrent(nullptr);
+    if (!store->Close(&error)) {
+        std::cerr << "haulroad: " << error << "\n";
+        EngineLog::Write(LogSeverity::Error, "[Application/Quit]: " + error);
+        if (status == 0) status = kExitSaveLost;
+    }
     store.reset();
     EngineLog::Flush();
     return status;

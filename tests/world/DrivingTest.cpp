@@ -108,6 +108,10 @@ TEST_F(DrivingTest, GasInParkHoldsTheTruckAndInDriveDrivesItForward) {
     EXPECT_FALSE(Shown("pedalGasPressed"));
     Step(1);
     EXPECT_EQ(truck->input().throttle(), 0.0f);
+    // Out of park the gas brings no hint.
+    UiInput::Current().KeyDown("Up");
+    EXPECT_FALSE(Shown("shiftHandbrakeIndicator"));
+    UiInput::Current().KeyUp("Up");
 }
 
 // With the game standing still (no physics step) the truck keeps the speed it is given: the read-out

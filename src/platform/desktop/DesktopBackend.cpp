@@ -91,6 +91,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     UiScreen::SetSize(windowW, windowH);
+    SDL_StartTextInput();  // typed text for the debug console's command line
     uiSink_ = std::make_unique<UiInputSink>();
     sink_ = uiSink_.get();
     frame_ = std::make_unique<RenderTarget>();
@@ -112,6 +113,7 @@ DesktopBackend::~DesktopBackend() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     // GL objects go while their context is still current.
     if (context_) SDL_GL_MakeCurrent(window_, context_);
+    DropFences();
     scene_.reset();
     ui_.reset();
     frame_.reset();
@@ -131,6 +133,14 @@ int DesktopBackend::drawableHeight() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+void DesktopBackend::SetWindowSize(int width, int height) {
+    if (fullscreen_) SetFullscreen(false);
+    SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    UiScreen::SetSize(w, h);
 }
 
 void DesktopBackend::SetFullscreen(bool on) {
@@ -184,6 +194,9 @@ void DesktopBackend::Dispatch(const SDL_Event& e) {
             if (sink_ && !e.key.repeat) sink_->Key(SDL_GetKeyName(key), down);
             break;
         }
+        case SDL_TEXTINPUT:
+            if (sink_) sink_->Text(e.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as synthetic mouse events; the finger events carry them.
@@ -289,6 +302,7 @@ void DesktopBackend::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     SDL_GL_SwapWindow(window_);
+    BoundFramesInFlight();
     const int fps = RenderSettings::Current().targetFrameRate();
     if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -297,6 +311,28 @@ void DesktopBackend::EndFrame() {
         const uint64_t ms = (until - now) * 1000 / freq;
         if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));  // sleep most of it, spin the last ms
     }
+}
+
+void DesktopBackend::BoundFramesInFlight() {
+    if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) framesInFlight_.push_back(fence);
+    while (framesInFlight_.size() > kMaxFramesInFlight) {
+        GLsync oldest = framesInFlight_.front();
+        // The first wait flushes, so the fence is sure to be reached; a lost context (or any other
+        // error) gives up on this fence rather than waiting for good.
+        GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+        GLenum result;
+        do {
+            result = glClientWaitSync(oldest, flags, 100'000'000);  // 100 ms a round
+            flags = 0;
+        } while (result == GL_TIMEOUT_EXPIRED);
+        glDeleteSync(oldest);
+        framesInFlight_.erase(framesInFlight_.begin());
+    }
+}
+
+void DesktopBackend::DropFences() {
+    for (GLsync fence : framesInFlight_) glDeleteSync(fence);
+    framesInFlight_.clear();
 }
 
 bool DesktopBackend::SaveScreenshot(const std::string& path) {
