@@ -138,10 +138,15 @@ TEST_F(CraneBayTest, ALogLoweredOntoTheReversedBeltStopsOnItsTopAndRidesIntoTheD
     const Vector3 held = log->transform().position();
     EXPECT_GT(held.y - radius, beltTop - 0.02f);
     EXPECT_LT(held.y - radius, beltTop + 0.15f);
-    Play("tap CraneCatch\nwait 0.3\n");
-    ASSERT_TRUE(log);
-    EXPECT_NEAR(log->transform().position().y - radius, beltTop, 0.05f);
-    ASSERT_TRUE(StepUntil([] { return PlayerData::factories["sawmill"].Resources().Logs() == 1; }, 60 * 15));
+    // Let go, it rides the belt (lifted clear first if its end touched the end stop) away from
+    // the crane, never falling below the belt's top.
+    Play("tap CraneCatch\n");
+    float lowest = 100.0f;
+    ASSERT_TRUE(StepUntil([&] {
+        if (log) lowest = std::min(lowest, log->transform().position().y - radius);
+        return PlayerData::factories["sawmill"].Resources().Logs() == 1;
+    }, 60 * 15));
+    EXPECT_GT(lowest, beltTop - 0.05f);
     EXPECT_EQ(Trailers()->GetCargoAmount(), 4);
 }
 
