@@ -15,6 +15,6 @@ printf '%s' '{"name":"Logs","position":{"x":-0.78,"y":1.665,"z":-0.1},"rotation"
 
 mkdir -p "$out/corpus/catalog_reader"
 clang++ "${flags[@]}" fuzz/catalog_reader_fuzz.cpp src/economy/CatalogReader.cpp src/economy/CatalogRules.cpp \
-  src/economy/VehicleGameData.cpp src/core/GameTypes.cpp -o "$out/catalog_reader_fuzz"
+  src/economy/VehicleGameData.cpp src/core/GameTypes.cpp src/platform/json/JsonFile.cpp -o "$out/catalog_reader_fuzz"
 cp data/catalog.json "$out/corpus/catalog_reader/seed"
 "$out/catalog_reader_fuzz" -max_total_time="$seconds" -max_len=16384 "$out/corpus/catalog_reader"

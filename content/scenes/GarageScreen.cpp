@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "content/scenes/SettingsPanel.h"
+#include "content/ui/PausePopup.h"
 #include "content/ui/RowLayout.h"
 #include "core/ui/GamePausePopup.h"
 #include "core/ui/MoneyDisplay.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr Color kPanel = Color::Rgba32(22, 27, 34, 215);
-constexpr Color kDim = Color::Rgba32(0, 0, 0, 150);
 constexpr Color kGreen = Color::Rgba32(46, 160, 67);
 constexpr Color kOrange = Color::Rgba32(230, 126, 34);
 constexpr Color kGray = Color::Rgba32(90, 98, 110);
@@ -67,19 +67,6 @@ std::string Capitalised(std::string word) {
     return word;
 }
 
-// A full-screen popup: a dim layer that takes every tap, a box with a title, and its buttons.
-GameObject* PopupBox(GameObject* canvas, const std::string& name, const std::string& title,
-                     GameObject** box) {
-    Image* dim = UiFactory::Image(canvas, name, {}, kDim);
-    dim->GetComponent<RectTransform>()->Stretch();
-    Image* panel = UiFactory::Image(dim->gameObject(), "Panel", {}, kPanel);
-    UiFactory::Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 520});
-    Label* heading = UiFactory::Label(panel->gameObject(), "Title", title, 64);
-    UiFactory::Place(heading, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {640, 90});
-    *box = panel->gameObject();
-    return dim->gameObject();
-}
-
 void BuildTopBar(GameObject* canvas, GameObject* popupCanvas) {
     for (auto [name, currency, x] : {std::tuple{"coinsText", Currency::Coins, 40.0f},
                                      std::tuple{"skipsText", Currency::Skips, 440.0f}}) {
@@ -92,22 +79,10 @@ void BuildTopBar(GameObject* canvas, GameObject* popupCanvas) {
     }
 
     // The pause popup and the settings panel, closed until their buttons open them.
-    GameObject* box = nullptr;
-    GameObject* pauseObject = PopupBox(popupCanvas, "GamePausePopup", "Paused", &box);
-    auto* pause = pauseObject->AddComponent<GamePausePopup>();
-    Button* resume = TextButton(box, "Close", "Resume", 48, kGreen);
-    UiFactory::Place(resume, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {460, 110});
-    resume->onClick.AddListener(pause, [pause] { pause->Close(); });
-    Button* menu = TextButton(box, "Menu", "Menu", 48, kGray);
-    UiFactory::Place(menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -130}, {460, 110});
-    menu->onClick.AddListener(pause, [pause] { pause->Menu(); });
-    pauseObject->SetActive(false);
-
+    GamePausePopup* pause = BuildPausePopup(popupCanvas);
     SettingsUI* settings = BuildSettingsPanel(popupCanvas);
 
-    Button* openPause = TextButton(canvas, "Open:GamePausePopup", "II", 56, kPanel);
-    UiFactory::Place(openPause, {1, 1}, {1, 1}, {-40, -30}, {110, 110});
-    openPause->onClick.AddListener(pause, [pause] { pause->Open(); });
+    BuildPauseButton(canvas, pause, {1, 1}, {-40, -30});
     Button* openSettings = TextButton(canvas, "Open:SettingsUI", "Settings", 40, kPanel);
     UiFactory::Place(openSettings, {1, 1}, {1, 1}, {-170, -30}, {240, 110});
     openSettings->onClick.AddListener(settings, [settings] { settings->Open(); });

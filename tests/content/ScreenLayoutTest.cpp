@@ -23,6 +23,7 @@
 #include "services/AdsManager.h"
 #include "support/EconomyTestFixture.h"
 #include "support/UiLayoutCheck.h"
+#include "world/AutoDriver.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct Screen {
     std::vector<std::string> states;
     std::vector<std::pair<std::string, int>> ints = {};           // stored before the start
     std::vector<std::pair<std::string, std::string>> texts = {};  // stored before the start
+    bool autodrive = false;  // the bots drive (the bay's driver parks in the loading area)
 };
 
 const std::vector<Screen> kScreens = {
@@ -51,14 +53,37 @@ const std::vector<Screen> kScreens = {
       "tap market", "tap market\ntap MapMarketPopup/Drive", "tap OpenStore"},
      {{"gm_tutorial_complete", 1}, {"gm_point_sawmill_built", 1}}},
     {"World", {""}},
-    // The forest's bay, come to buy Logs. Its popups open once the truck stands in the loading
-    // area, which no tap reaches; the bay's own layout test drives them.
+    // The forest's bay, come to buy Logs: its popups open once the driver has parked the truck in
+    // the loading area.
     {"Location",
-     {""},
+     {"", "wait 12\ntap loadingButton", "wait 12\ntap loadingButton\ntap SelectAutomatic",
+      "wait 12\ntap loadingButton\ntap SelectManual"},
      {{"gm_tutorial_complete", 1}},
      {{"gm_general_position", "forest"},
       {"gm_point_local_action", "purchase"},
-      {"gm_point_local_resource", "logs"}}},
+      {"gm_point_local_resource", "logs"},
+      {"gm_general_vehicle", "mimas"},
+      {"gm_vehicle_mimas_trailer", "trailer_timber_hitch_single"}},
+     true},
+    // The sawmill's bay with Planks aboard where Logs are pending: the warning.
+    {"Location",
+     {"wait 12\ntap loadingButton"},
+     {{"gm_tutorial_complete", 1}},
+     {{"gm_general_position", "sawmill"},
+      {"gm_point_local_action", "import"},
+      {"gm_point_local_resource", "logs"},
+      {"gm_general_vehicle", "mimas"},
+      {"gm_vehicle_mimas_trailer", "trailer_timber_hitch_single"},
+      {"gm_cargo_items_1",
+       "{\"name\":\"Planks\",\"position\":{\"x\":-0.52,\"y\":2.475,\"z\":1.3},\"rotation\":{\"x\":0.0,\"y\":0.0,"
+       "\"z\":0.0,\"w\":1.0}};"}},
+     true},
+    // No trailer: the notice.
+    {"Location",
+     {"wait 12\ntap loadingButton"},
+     {{"gm_tutorial_complete", 1}},
+     {{"gm_general_position", "forest"}, {"gm_general_vehicle", "mimas"}, {"gm_vehicle_mimas_trailer", "none"}},
+     true},
 };
 
 const std::vector<std::pair<int, int>> kScreenSizes = {{800, 600}, {1280, 720}, {1600, 720}, {2400, 1080}};
@@ -74,6 +99,7 @@ protected:
     void TearDown() override {
         EconomyTest::TearDown();
         Reset();
+        AutoDriver::ResetForTests();
     }
     static void Reset() {
         GlobalScripts::ResetForTests();
@@ -89,6 +115,7 @@ protected:
     void Open(const Screen& screen) {
         for (const auto& [key, value] : screen.ints) store().SetInt(key, value);
         for (const auto& [key, value] : screen.texts) store().SetString(key, value);
+        AutoDriver::enabledForWorld = screen.autodrive;
         GlobalScripts::startSceneOverride = screen.scene;
         SceneManager::LoadScene(kStartupSceneName);
         ASSERT_TRUE(StepUntil(
@@ -106,7 +133,7 @@ protected:
         for (std::string line; std::getline(in, line);) {
             if (line.rfind("tap ", 0) == 0) UiLayoutCheck::ScrollIntoView(UiFind::Control(line.substr(4)));
             InputScriptRunner runner = InputScriptRunner::FromText(line + "\n", "layout");
-            for (int frame = 0; frame < 600 && !runner.done(); ++frame) {
+            for (int frame = 0; frame < 60 * 30 && !runner.done(); ++frame) {
                 runner.Step();
                 if (!runner.done()) Step();
             }
