@@ -843,7 +843,7 @@ void PhysicsWorld::CollectAndDeliverEvents() {
 // ---- queries ----
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
-                           float maxDistance, QueryTriggerInteraction triggers) {
+                           float maxDistance, QueryTriggerInteraction triggers, const Rigidbody* ignore) {
     if (!world_ || glm::length(direction) < 1e-9f || !(maxDistance > 0.0f)) return false;
     Sync();
     const float length = std::min(maxDistance, 1e6f);
@@ -853,8 +853,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     RayCastHit cast;
     if (!CastRay(
             *world_, from, to,
-            [ignoreTriggers](const btCollisionObject* o) {
-                return !(ignoreTriggers && !o->hasContactResponse());
+            [ignoreTriggers, ignore](const btCollisionObject* o) {
+                if (ignoreTriggers && !o->hasContactResponse()) return false;
+                if (!ignore) return true;
+                const Tag* tag = TagOf(o);
+                return !(tag && tag->body && tag->body->owner == ignore);
             },
             cast))
         return false;

@@ -141,7 +141,7 @@ public:
     void Sync();
     void Step();
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                 QueryTriggerInteraction triggers);
+                 QueryTriggerInteraction triggers, const Rigidbody* ignore = nullptr);
 
     // The Bullet body of a Rigidbody, built now if needed; null when it is not in the world.
     btRigidBody* BodyOf(Rigidbody* rb);
