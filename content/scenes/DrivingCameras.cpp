@@ -25,8 +25,8 @@ OrbitCameraRig* CameraRig(GameObject* parent, const std::string& name, float dis
     return rig;
 }
 
-// Looking along world -x: from the yard's east side toward the loading lane.
-constexpr float kCraneViewYaw = -90.0f;
+// From beyond the hook and to its side, looking back across the jib, the tower off to one side.
+constexpr float kCraneViewYaw = 140.0f;
 
 }  // namespace
 
@@ -36,10 +36,11 @@ VehicleCameraController* BuildDrivingCameras(bool withCraneView) {
     cameras->AddComponent<OrbitCameraDrag>();
     controller->_cameras = {CameraRig(cameras, "DrivingCamera", 18.0f, 14.0f, 2.5f, true),
                             CameraRig(cameras, "CloseCamera", 11.0f, 17.0f, 2.0f, true)};
-    // The crane view looks steeply down on the hook's patch of the yard from the return lane's
-    // side, across the loading lane, and does not turn with the truck.
+    // The crane view turns with the jib and looks back at the hook from beyond it, so the tower
+    // stands behind what the hook works on, never in front of it, and the TURN buttons turn the
+    // jib to the view's left and right.
     if (withCraneView) {
-        OrbitCameraRig* crane = CameraRig(cameras, "CraneCamera", 24.0f, 52.0f, 0.0f, false);
+        OrbitCameraRig* crane = CameraRig(cameras, "CraneCamera", 20.0f, 46.0f, 0.0f, true);
         crane->SetYaw(kCraneViewYaw);
         controller->_cameras.push_back(crane);
     }
