@@ -4,6 +4,9 @@
 // three-body trailer set with every bed full of logs.
 // Each frame is 0.02 s of game time, so every frame runs exactly one physics step. The frame
 // times are collected one by one and reported as median and spread.
+// BM_BayFrame does the same in the loading bay ("Location", with the shipped bay layouts): the
+// titan with three beds full of logs arrives at the sawmill to unload, and the bay driver takes
+// it into the loading area while it is measured.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -48,7 +51,7 @@ std::string FullBedOfLogs() {
     return CargoFormat::Write(units);
 }
 
-void SetUpWorld(const std::string& trailer) {
+void SetUpApp() {
     Runtime::Get().ResetForTests();
     GameData::ResetForTests();
     PlayerData::ResetForTests();
@@ -67,7 +70,10 @@ void SetUpWorld(const std::string& trailer) {
     app->AddComponent<PlayerData>();
     GameObject::DontDestroyOnLoad(app);
     RegisterContent({HAULROAD_SOURCE_DATA_DIR, "/tmp"});
+}
 
+void SetUpWorld(const std::string& trailer) {
+    SetUpApp();
     PlayerData::general.SetSelectedVehicle("titan");
     PlayerData::general.SetSelectedTrailer(trailer);
     // A long straight trip, so the truck is still under way when the measurement ends.
@@ -90,9 +96,8 @@ void TearDownWorld() {
     KeyValueStore::SetCurrent(nullptr);
 }
 
-void BM_WorldFrame(benchmark::State& state) {
-    const std::string trailer = state.range(0) ? "trailer_timber_short_triple" : "none";
-    SetUpWorld(trailer);
+// Times each frame and reports median and spread, the logs still aboard and the physics objects.
+void MeasureFrames(benchmark::State& state) {
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     auto* traffic = SceneManager::FindObjectOfType<TrafficSystem>();
@@ -119,10 +124,33 @@ void BM_WorldFrame(benchmark::State& state) {
     state.counters["physics_objects"] = Physics::objectCount();
     // Cars on the road, on average over the measured frames (the pool holds twenty).
     state.counters["traffic_cars_mean"] = carFrames / static_cast<double>(std::max<size_t>(micros.size(), 1));
+}
+
+void BM_WorldFrame(benchmark::State& state) {
+    const std::string trailer = state.range(0) ? "trailer_timber_short_triple" : "none";
+    SetUpWorld(trailer);
+    MeasureFrames(state);
+    TearDownWorld();
+}
+
+void BM_BayFrame(benchmark::State& state) {
+    SetUpApp();
+    PlayerData::general.SetCurrentPosition("sawmill");
+    PlayerData::point.SetAction(LocationAction::Import);
+    PlayerData::point.SetResource(ResourceType::Logs);
+    PlayerData::general.SetSelectedVehicle("titan");
+    PlayerData::general.SetSelectedTrailer("trailer_timber_short_triple");
+    for (int i = 1; i <= 3; ++i) PlayerData::cargo.SetItems(FullBedOfLogs(), i);
+    AutoDriver::enabledForWorld = true;
+    SceneManager::LoadScene("Location");
+    for (int i = 0; i < 100; ++i) Runtime::Get().Frame(kFrame);  // spawn, hitch, settle
+    MeasureFrames(state);
     TearDownWorld();
 }
 
 // 2000 frames: 40 s of game time, well short of the destination.
 BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// 1000 frames: 20 s, while the bay driver brings the train in.
+BENCHMARK(BM_BayFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

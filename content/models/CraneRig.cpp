@@ -222,7 +222,7 @@ Hook BuildHook(GameObject* root, Rigidbody* trolley) {
     auto* blockBody = block->AddComponent<Rigidbody>();
     blockBody->SetMass(150.0f);
     blockBody->SetDrag(0.3f);
-    blockBody->SetAngularDrag(1.0f);
+    blockBody->SetAngularDrag(6.0f);
     blockBody->SetCenterOfMass({0.0f, 0.9f, 0.0f});
     auto* rope = block->AddComponent<ConfigurableJoint>();
     rope->SetConnectedBody(trolley);

@@ -184,8 +184,10 @@ ConveyorController* BuildConveyor(GameObject* root, const BayYard& y, Transform*
     stop->AddComponent<BoxCollider>()->SetSize({w + 0.3f, 0.7f, 0.2f});
 
     GameObject* volume = GameObject::Create("ConveyorVolume", conveyor);
-    // From a little below the belt surface, so a flat unit lying on it is inside.
-    Trigger(volume, {w, 1.4f, length}, {0.0f, top + 0.5f, 0.0f});
+    // From a little below the belt surface, so a flat unit lying on it is inside, to a hand's
+    // breadth above it: the belt sets the whole velocity of what it carries, its fall too, so a
+    // unit let go higher inside the volume would ride along in the air.
+    Trigger(volume, {w, 0.4f, length}, {0.0f, top + 0.05f, 0.0f});
     auto* controller = volume->AddComponent<ConveyorController>();
 
     GameObject* slats = GameObject::Create("Slats", conveyor);

@@ -252,12 +252,17 @@ void GroupCaption(GameObject* parent, const std::string& name, const std::string
     UiFactory::Label(pill->gameObject(), "Text", text, 30);
 }
 
+// Where the stock buttons and the wait sit: the upper left, free of the driving read-outs while
+// the crane is selected. The crane view looks down at the trolley, which the upper middle of the
+// screen shows most of the time, with the top of the rope.
+constexpr Vector2 kStockAnchor(0, 1), kStockCentre(290, -115), kStockSize(520, 150);
+
 // One unit of stock onto the conveyor: the resource's name and the stock it draws on.
 Button* StockButton(GameObject* view, const std::string& name, const std::string& typeName,
                     const std::string& amountName, Color color, Label** typeText, Label** amountText) {
     Button* b = UiFactory::Button(view, name);
     b->GetComponent<Image>()->SetColor(color);
-    At(b, {0.5f, 1}, {0, -115}, {520, 150});
+    At(b, kStockAnchor, kStockCentre, kStockSize);
     *typeText = UiFactory::Label(b->gameObject(), typeName, "", 50);
     UiFactory::Place(*typeText, {0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-20, 64});
     *amountText = UiFactory::Label(b->gameObject(), amountName, "", 42);
@@ -326,7 +331,7 @@ PointCraneView* BuildCraneView(GameObject* canvas, GameObject* vehicleControls,
     view->_vehicleImage->SetActive(false);
     toggle->onClick.AddListener(view, [view] { view->ChangeControls(); });
 
-    // Purchase and export share the top middle; the wait covers them, as a later sibling, while
+    // Purchase and export share the upper left; the wait covers them, as a later sibling, while
     // it counts down.
     Button* purchase = StockButton(o, "purchaseButton", "purchaseTypeText", "purchaseAmountText", kGreen,
                                    &view->_purchaseTypeText, &view->_purchaseAmountText);
@@ -345,7 +350,7 @@ PointCraneView* BuildCraneView(GameObject* canvas, GameObject* vehicleControls,
     exportButton->onClick.AddListener(view, spawn(actions.exportResource));
     Button* countdown = UiFactory::Button(o, "countdownButton", "Wait 5 sec");
     countdown->GetComponent<Image>()->SetColor(Color::Rgba32(70, 76, 86));
-    At(countdown, {0.5f, 1}, {0, -115}, {520, 150});
+    At(countdown, kStockAnchor, kStockCentre, kStockSize);
     view->_countdownButton = countdown->gameObject();
     view->_countdownText = Caption(countdown);
     if (view->_countdownText) {

@@ -21,7 +21,8 @@ class Rigidbody;
 //             it lengthens by the same as long as the hook block is at least kMinHookHeight
 //             above the crane's base, both where it is and where it would hang straight under
 //             the trolley on the rope it has (so a swinging hook cannot pay the rope out into
-//             the ground; the rope's top is _joint's connected anchor); the rope length
+//             the ground; the rope's top is _joint's connected anchor) and every held unit is at
+//             least kSetDownGap above the solid geometry under it; the rope length
 //             _hookDistance is then written into _joint's linear limit (bounciness and contact
 //             distance kept), also when it did not change;
 //   hook:     angular velocity g * _hookRotationSpeed * _rotateHook about _hookRotator's local up;
@@ -33,7 +34,7 @@ class Rigidbody;
 // hook controller's transform (world pose kept), listed as held. With nothing under the hook, or
 // the unit already held, nothing happens. Catch(false) lets every held unit go: dynamic again
 // (moving on with the hook's velocity), detached from the hook with its world pose, and the list
-// emptied. A trailer bed raises CraneCatch(false) when a carried unit reaches it.
+// emptied; a unit swung partly into solid geometry first rises clear of it. A trailer bed raises CraneCatch(false) when a carried unit reaches it.
 //
 // Sits on the rig's root object, which stands on the ground the hook is lowered to. Main thread only.
 class CraneController : public Component {
@@ -41,6 +42,9 @@ public:
     // The hook block is never lowered further once it is (or would hang) less than this above the
     // crane's base.
     static constexpr float kMinHookHeight = 0.3f;
+    // Nor once a held unit is less than this above whatever solid lies under it: it is set down
+    // on the belt, a bed or the floor rather than lowered through them.
+    static constexpr float kSetDownGap = 0.05f;
 
     // Authored: the rig's parts.
     Rigidbody* _rotator = nullptr;        // the slewing jib
@@ -77,6 +81,7 @@ private:
     void Attach();
     void Release();
     float HookHeight() const;
+    bool HeldUnitsClear() const;
 
     int _rotate = 0;
     int _move = 0;

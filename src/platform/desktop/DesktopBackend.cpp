@@ -96,8 +96,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     sink_ = uiSink_.get();
     frame_ = std::make_unique<RenderTarget>();
     const bool offscreen = SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
-    copyFrames_ = options.lastFrame == DesktopOptions::LastFrame::Copy ||
-                  (options.lastFrame == DesktopOptions::LastFrame::Auto && !offscreen);
+    lastFrame_ = ResolveLastFrame(options.lastFrame, offscreen);
     hook_ = Runtime::Get().AddHook(Runtime::Phase::Render, [this] { RenderNow(); });
     if (options.openAudio) audioOpened_ = AudioSystem::Get().Open();
     EngineLog::Write(LogSeverity::Info, "Window " + std::to_string(drawableWidth()) + "x" +
@@ -272,10 +271,22 @@ double DesktopBackend::FrameDelta() {
     return std::clamp(delta, 0.0, 0.25);
 }
 
+DesktopOptions::LastFrame DesktopBackend::ResolveLastFrame(DesktopOptions::LastFrame asked, bool offscreen) {
+    using LastFrame = DesktopOptions::LastFrame;
+    if (asked != LastFrame::Auto) return asked;
+    return offscreen ? LastFrame::BackBuffer : LastFrame::Redraw;
+}
+
 void DesktopBackend::RenderNow() {
     const int w = drawableWidth(), h = drawableHeight();
     GLuint target = 0;
-    if (copyFrames_ && frame_->Ensure(w, h, 1)) target = frame_->fbo();
+    if (lastFrame_ == DesktopOptions::LastFrame::Copy && frame_->Ensure(w, h, 1)) target = frame_->fbo();
+    Draw(target, w, h);
+    rendered_ = true;
+    renderedThisFrame_ = true;
+}
+
+void DesktopBackend::Draw(unsigned target, int w, int h) {
     scene_->Render(target, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
@@ -285,8 +296,6 @@ void DesktopBackend::RenderNow() {
         glViewport(0, 0, w, h);
         overlay(w, h);
     }
-    rendered_ = true;
-    renderedThisFrame_ = true;
 }
 
 void DesktopBackend::Finish() {
@@ -294,7 +303,7 @@ void DesktopBackend::Finish() {
 }
 
 void DesktopBackend::EndFrame() {
-    if (renderedThisFrame_ && copyFrames_ && frame_->fbo()) {
+    if (renderedThisFrame_ && lastFrame_ == DesktopOptions::LastFrame::Copy && frame_->fbo()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
@@ -338,7 +347,15 @@ void DesktopBackend::DropFences() {
 bool DesktopBackend::SaveScreenshot(const std::string& path) {
     if (!rendered_) return false;
     int w = drawableWidth(), h = drawableHeight();
-    if (copyFrames_ && frame_->fbo()) {
+    if (lastFrame_ == DesktopOptions::LastFrame::Redraw) {
+        // Drawn now, for this picture only: the frames in between were never copied.
+        if (!frame_->Ensure(w, h, 1)) {
+            EngineLog::Write(LogSeverity::Warning, "Screenshot not written (no offscreen target): " + path);
+            return false;
+        }
+        Draw(frame_->fbo(), w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->fbo());
+    } else if (lastFrame_ == DesktopOptions::LastFrame::Copy && frame_->fbo()) {
         w = frame_->width();
         h = frame_->height();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->fbo());
@@ -349,7 +366,7 @@ bool DesktopBackend::SaveScreenshot(const std::string& path) {
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // GL rows run bottom-up; PNG rows top-down.
     const size_t row = static_cast<size_t>(w) * 4;
     std::vector<uint8_t> flipped(pixels.size());

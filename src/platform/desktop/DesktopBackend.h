@@ -41,7 +41,12 @@ public:
     double FrameDelta() override;
     void EndFrame() override;
     bool rendersFrames() const override { return true; }
+    // Reads the picture (see DesktopOptions::LastFrame) and writes it as a PNG; false, with a
+    // warning in the log, if nothing was drawn yet or the file cannot be written.
     bool SaveScreenshot(const std::string& path) override;
+    // Where screenshots come from for `asked` on the offscreen driver or on a window (never Auto).
+    static DesktopOptions::LastFrame ResolveLastFrame(DesktopOptions::LastFrame asked, bool offscreen);
+    DesktopOptions::LastFrame lastFrame() const { return lastFrame_; }
 
     // Input goes here from the next BeginFrame on; null drops it. Not owned. The default sink
     // hands everything to the interface (UiInputSink).
@@ -88,6 +93,8 @@ private:
     // Fences the frame just swapped and waits for the oldest until kMaxFramesInFlight remain.
     void BoundFramesInFlight();
     void DropFences();
+    // The 3D scene, the interface and the overlays into framebuffer `target`.
+    void Draw(unsigned target, int width, int height);
     int FingerId(int64_t finger);
 
     DesktopOptions options_;
@@ -108,7 +115,7 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool audioOpened_ = false;
-    bool copyFrames_ = false;  // finished frames are kept in frame_ for screenshots
+    DesktopOptions::LastFrame lastFrame_ = DesktopOptions::LastFrame::BackBuffer;  // never Auto
     uint64_t lastTick_ = 0;
     uint64_t frameStart_ = 0;
     std::map<int64_t, int> fingers_;

@@ -13,11 +13,14 @@ struct DesktopOptions {
     // without the frame cap (reproducible runs, screenshots); otherwise the measured wall-clock
     // time between frames, at most 0.25 s, paced by the render settings' target frame rate.
     double fixedFrameDelta = 0.0;
-    // Where SaveScreenshot finds the last frame after the swap. A window's back buffer is
-    // undefined once swapped, so Copy keeps each finished frame in a texture (a window-sized
-    // copy per frame: about 6 ms on llvmpipe at 1280x720); the offscreen driver's buffer keeps
-    // its pixels, so BackBuffer reads it directly. Auto picks BackBuffer on the offscreen driver.
-    enum class LastFrame { Auto, Copy, BackBuffer };
+    // Where SaveScreenshot finds the picture. A window's back buffer is undefined once swapped.
+    // Redraw draws the frame again into an offscreen target when a screenshot is asked for, and
+    // costs nothing on the other frames; between frames it is the picture last shown, and during a
+    // frame's update it is the world as it is at that moment. Copy keeps each finished frame in a
+    // texture (a window-sized copy per frame: about 5-6 ms on llvmpipe at 1280x720). The offscreen
+    // driver's buffer keeps its pixels, so BackBuffer reads it directly. Auto picks BackBuffer on
+    // the offscreen driver and Redraw on a window.
+    enum class LastFrame { Auto, Copy, BackBuffer, Redraw };
     LastFrame lastFrame = LastFrame::Auto;
     // Opens the audio device through AudioSystem (no device: a warning, and the game runs silent).
     bool openAudio = true;

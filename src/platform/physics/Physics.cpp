@@ -3,8 +3,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                      QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, triggers);
+                      QueryTriggerInteraction triggers, const Rigidbody* ignore) {
+    return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, triggers, ignore);
 }
 
 Vector3 Physics::gravity() {

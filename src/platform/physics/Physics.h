@@ -9,11 +9,13 @@
 // Main thread only.
 class Physics {
 public:
-    // The first hit along a ray from `origin` in `direction` (any length) within `maxDistance`.
+    // The first hit along a ray from `origin` in `direction` (any length) within `maxDistance`,
+    // passing through the colliders of `ignore` (a body probing round itself).
     // Queries see the poses of the last step and everything enabled since.
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                         float maxDistance = 1e30f,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore,
+                        const Rigidbody* ignore = nullptr);
 
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);

@@ -109,6 +109,30 @@ float Volume(const ColliderShape& d, const Vector3& scale) {
     return 0.0f;
 }
 
+// A collider whose pose in the body's centre-of-mass frame is the identity (to within 10 µm and
+// 1e-5 rad: float rounding of the same pose) needs no compound around it.
+bool IsCentred(const btTransform& offset) {
+    constexpr btScalar kTolerance = btScalar(1e-5);
+    if (offset.getOrigin().length2() > kTolerance * kTolerance) return false;
+    const btMatrix3x3& m = offset.getBasis();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(m[i][j] - (i == j ? btScalar(1) : btScalar(0))) > kTolerance) return false;
+    return true;
+}
+
+// The inertia of the box that bounds the shape in its own frame. That is what a compound gives
+// (Bullet approximates every compound by its bounds), so a body keeps the same mass properties
+// whether it collides through a compound or through its one collider's own shape.
+void BoxInertiaOfBounds(const btCollisionShape& shape, btScalar mass, btVector3& inertia) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 e = hi - lo;
+    inertia.setValue(mass / btScalar(12.0) * (e.y() * e.y() + e.z() * e.z()),
+                     mass / btScalar(12.0) * (e.x() * e.x() + e.z() * e.z()),
+                     mass / btScalar(12.0) * (e.x() * e.x() + e.y() * e.y()));
+}
+
 int Depth(const GameObject* o) {
     int d = 0;
     for (const GameObject* p = o->parent(); p; p = p->parent()) ++d;
@@ -368,10 +392,9 @@ void PhysicsWorld::BuildBody(PhysicsBodyState& s) {
     const Quaternion rot = t.rotation();
 
     if (s.body && s.body->isInWorld()) world_->removeRigidBody(s.body.get());
-    if (s.shape) {
-        // The Bullet body keeps pointing at the old compound until setCollisionShape below.
-        s.shape.reset();
-    }
+    // The Bullet body keeps pointing at the old shape until setCollisionShape below.
+    s.shape = nullptr;
+    s.compound.reset();
     std::vector<PhysicsColliderState*> parts;
     for (auto* c : colliders_)
         if (c->body == &s && !c->owner->isTrigger()) parts.push_back(c);
@@ -399,9 +422,10 @@ void PhysicsWorld::BuildBody(PhysicsBodyState& s) {
 
     const btTransform comWorld(ToBt(rot), ToBt(pos + rot * s.com));
     const btTransform toLocal = comWorld.inverse();
-    s.shape = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
     s.children.clear();
     bool mixedMaterials = false;
+    std::vector<btTransform> offsets;
+    offsets.reserve(parts.size());
     for (auto* c : parts) {
         if (!c->shape || c->shapeDirty) {
             if (c->shape) impl_->retiredShapes.push_back(std::move(c->shape));
@@ -411,27 +435,34 @@ void PhysicsWorld::BuildBody(PhysicsBodyState& s) {
         Vector3 cp;
         Quaternion cr;
         ColliderWorldPose(c->owner, cp, cr);
-        s.shape->addChildShape(toLocal * btTransform(ToBt(cr), ToBt(cp)), c->shape.get());
+        offsets.push_back(toLocal * btTransform(ToBt(cr), ToBt(cp)));
         if (!s.children.empty() && (c->owner->friction() != s.children[0]->friction() ||
                                     c->owner->bounciness() != s.children[0]->bounciness()))
             mixedMaterials = true;
         s.children.push_back(c->owner);
     }
     const float mass = std::max(1e-3f, rb->mass_);
-    if (parts.empty()) {
-        if (!s.placeholder) s.placeholder = std::make_unique<btEmptyShape>();
-        s.shape->addChildShape(btTransform::getIdentity(), s.placeholder.get());
+    if (parts.size() == 1 && IsCentred(offsets[0])) {
+        s.shape = parts[0]->shape.get();
+    } else {
+        s.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+        for (size_t i = 0; i < parts.size(); ++i) s.compound->addChildShape(offsets[i], parts[i]->shape.get());
+        if (parts.empty()) {
+            if (!s.placeholder) s.placeholder = std::make_unique<btEmptyShape>();
+            s.compound->addChildShape(btTransform::getIdentity(), s.placeholder.get());
+        }
+        s.shape = s.compound.get();
     }
 
     if (!s.body) {
-        btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, s.shape.get(), s.inertia);
+        btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, s.shape, s.inertia);
         s.body = std::make_unique<btRigidBody>(ci);
         s.body->setUserPointer(&s.tag);
         // Bullet's defaults (0.8 m/s, 1 rad/s) put slowly hoisted or creeping bodies to sleep.
         s.body->setSleepingThresholds(0.1f, 0.1f);
         s.kinematicMode = false;
     } else {
-        s.body->setCollisionShape(s.shape.get());
+        s.body->setCollisionShape(s.shape);
     }
     s.body->setWorldTransform(comWorld);
     s.body->setInterpolationWorldTransform(comWorld);
@@ -454,8 +485,10 @@ void PhysicsWorld::ApplyBodyProperties(PhysicsBodyState& s) {
     const bool kinematic = rb->isKinematic_ || rb->constraints_ == RigidbodyConstraints::FreezeAll;
     const bool wasKinematic = s.kinematicMode;
     const float mass = std::max(1e-3f, rb->mass_);
-    if (!s.children.empty())
-        s.shape->calculateLocalInertia(mass, s.inertia);
+    if (s.compound && !s.children.empty())
+        s.compound->calculateLocalInertia(mass, s.inertia);
+    else if (!s.children.empty())
+        BoxInertiaOfBounds(*s.shape, mass, s.inertia);
     else
         s.inertia = btVector3(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of half a metre
     if (b->isInWorld()) world_->removeRigidBody(b);
@@ -516,7 +549,8 @@ void PhysicsWorld::RemoveBody(PhysicsBodyState& s) {
         if (j->a == &s || j->b == &s) RemoveJoint(*j);
     if (world_ && s.body->isInWorld()) world_->removeRigidBody(s.body.get());
     s.body.reset();
-    s.shape.reset();
+    s.shape = nullptr;
+    s.compound.reset();
     s.children.clear();
     s.shapeDirty = true;
     s.kinematicMode = false;
@@ -679,8 +713,8 @@ void PhysicsWorld::PreStepPoses() {
 
 void PhysicsWorld::PostStepPoses() {
     // Parents first, so a dynamic child is written relative to its parent's new pose.
-    std::vector<PhysicsBodyState*> order;
-    order.reserve(bodies_.size());
+    std::vector<PhysicsBodyState*>& order = scratch_.order;
+    order.clear();
     for (auto* s : bodies_)
         if (s->body) {
             s->depth = Depth(s->owner->gameObject());
@@ -716,18 +750,25 @@ void PhysicsWorld::Step() {
     PreStepPoses();
     for (auto* j : joints_)
         if (j->constraint) j->owner->RefreshConstraint(*j);
-    for (auto* l : std::vector<PhysicsStepListener*>(listeners_)) l->PreStep(kStep);
+    // A listener may add or remove listeners while it is called: walk a copy.
+    scratch_.listeners = listeners_;
+    for (auto* l : scratch_.listeners) l->PreStep(kStep);
     world_->stepSimulation(kStep, 0, kStep);
     ++steps_;
     PostStepPoses();
-    for (auto* l : std::vector<PhysicsStepListener*>(listeners_)) l->PostStep(kStep);
+    scratch_.listeners = listeners_;
+    for (auto* l : scratch_.listeners) l->PostStep(kStep);
     CollectAndDeliverEvents();
     stepping_ = false;
     TeardownIfEmpty();
 }
 
 void PhysicsWorld::CollectAndDeliverEvents() {
-    std::vector<Pair> triggers, contacts;
+    // The pair lists live in scratch_ and keep their capacity, so a step allocates nothing here.
+    std::vector<Pair>& triggers = scratch_.triggers;
+    std::vector<Pair>& contacts = scratch_.contacts;
+    triggers.clear();
+    contacts.clear();
     btDispatcher* d = world_->getDispatcher();
     const int n = d->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -756,7 +797,14 @@ void PhysicsWorld::CollectAndDeliverEvents() {
     normalise(triggers);
     normalise(contacts);
 
-    std::vector<Pair> exits, enters, stays, touches;
+    std::vector<Pair>& exits = scratch_.exits;
+    std::vector<Pair>& enters = scratch_.enters;
+    std::vector<Pair>& stays = scratch_.stays;
+    std::vector<Pair>& touches = scratch_.touches;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    touches.clear();
     std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), triggers.begin(), triggers.end(),
                         std::back_inserter(exits));
     std::set_difference(triggers.begin(), triggers.end(), triggerPairs_.begin(), triggerPairs_.end(),
@@ -765,8 +813,8 @@ void PhysicsWorld::CollectAndDeliverEvents() {
                           std::back_inserter(stays));
     std::set_difference(contacts.begin(), contacts.end(), contactPairs_.begin(), contactPairs_.end(),
                         std::back_inserter(touches));
-    triggerPairs_ = std::move(triggers);
-    contactPairs_ = std::move(contacts);
+    triggerPairs_.swap(triggers);
+    contactPairs_.swap(contacts);
 
     auto find = [this](uint64_t serial) -> Collider* {
         auto it = colliderBySerial_.find(serial);
@@ -795,7 +843,7 @@ void PhysicsWorld::CollectAndDeliverEvents() {
 // ---- queries ----
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
-                           float maxDistance, QueryTriggerInteraction triggers) {
+                           float maxDistance, QueryTriggerInteraction triggers, const Rigidbody* ignore) {
     if (!world_ || glm::length(direction) < 1e-9f || !(maxDistance > 0.0f)) return false;
     Sync();
     const float length = std::min(maxDistance, 1e6f);
@@ -805,8 +853,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     RayCastHit cast;
     if (!CastRay(
             *world_, from, to,
-            [ignoreTriggers](const btCollisionObject* o) {
-                return !(ignoreTriggers && !o->hasContactResponse());
+            [ignoreTriggers, ignore](const btCollisionObject* o) {
+                if (ignoreTriggers && !o->hasContactResponse()) return false;
+                if (!ignore) return true;
+                const Tag* tag = TagOf(o);
+                return !(tag && tag->body && tag->body->owner == ignore);
             },
             cast))
         return false;

@@ -55,10 +55,14 @@ struct PhysicsBodyState {
     bool comFixed = false;
     Vector3 com{0.0f};
     btVector3 inertia{1, 1, 1};
-    std::unique_ptr<btCompoundShape> shape;
+    // What the Bullet body collides with: its one collider's own shape when that collider sits
+    // exactly on the centre-of-mass frame (a cargo unit), else `compound`. Bullet's compound path
+    // costs markedly more per contact pair than a plain shape.
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // a body without colliders
     std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> children;  // compound child index -> collider
+    std::vector<Collider*> children;  // compound child index -> collider (one entry, index -1, for a plain shape)
     PhysicsObjectTag tag;
     Vector3 cachedPos{0.0f};
     Quaternion cachedRot = math::Identity();
@@ -137,7 +141,7 @@ public:
     void Sync();
     void Step();
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                 QueryTriggerInteraction triggers);
+                 QueryTriggerInteraction triggers, const Rigidbody* ignore = nullptr);
 
     // The Bullet body of a Rigidbody, built now if needed; null when it is not in the world.
     btRigidBody* BodyOf(Rigidbody* rb);
@@ -181,6 +185,13 @@ private:
     using Pair = std::pair<uint64_t, uint64_t>;
     std::vector<Pair> triggerPairs_;
     std::vector<Pair> contactPairs_;
+    // Per-step working lists, kept between steps for their capacity. Only Step() uses them
+    // (never re-entered: stepping_ guards it).
+    struct Scratch {
+        std::vector<Pair> triggers, contacts, exits, enters, stays, touches;
+        std::vector<PhysicsBodyState*> order;
+        std::vector<PhysicsStepListener*> listeners;
+    } scratch_;
     uint64_t nextSerial_ = 1;
     bool structureDirty_ = true;
     bool stepping_ = false;

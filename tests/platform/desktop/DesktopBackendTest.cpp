@@ -188,8 +188,8 @@ TEST_F(DesktopBackendTest, ScreenshotNeedsAFrameAndAWritablePath) {
     EXPECT_NEAR(image.At(100, 50)[2], sky.b, 2);
 }
 
-// Both ways of keeping the last frame give the same picture, top row first.
-TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedOrReadBack) {
+// Every way of finding the last frame gives the same picture, top row first.
+TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedReadBackOrRedrawn) {
     auto* ground = GameObject::Create("Ground");
     ground->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(100, 100),
                                        Material::Create(Vector4(0, 1, 0, 1)));
@@ -197,7 +197,8 @@ TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedOrReadBack) {
     eye->transform().SetPosition(Vector3(0, 5, 0));
     eye->AddComponent<Camera>();  // looking at the horizon: sky above, ground below
     std::vector<PngFile::Image> images;
-    for (auto mode : {DesktopOptions::LastFrame::Copy, DesktopOptions::LastFrame::BackBuffer}) {
+    for (auto mode : {DesktopOptions::LastFrame::Copy, DesktopOptions::LastFrame::BackBuffer,
+                      DesktopOptions::LastFrame::Redraw}) {
         OPEN_OR_SKIP(mode);
         Frame();
         Frame();
@@ -211,7 +212,26 @@ TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedOrReadBack) {
         EXPECT_GT(image.At(100, 5)[2], 200) << "sky at the top";
         EXPECT_GT(image.At(100, 95)[1], image.At(100, 95)[2] + 60) << "green ground at the bottom";
     }
+    ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].rgba, images[1].rgba);
+    EXPECT_EQ(images[0].rgba, images[2].rgba);
+}
+
+// Only a run that asks for it copies every frame; a window redraws for a screenshot instead.
+TEST(DesktopBackendLastFrame, OnlyCopyCopiesEveryFrame) {
+    using LastFrame = DesktopOptions::LastFrame;
+    struct Case {
+        LastFrame asked;
+        bool offscreen;
+        LastFrame expected;
+    } cases[] = {
+        {LastFrame::Auto, false, LastFrame::Redraw},         {LastFrame::Auto, true, LastFrame::BackBuffer},
+        {LastFrame::Copy, false, LastFrame::Copy},           {LastFrame::Copy, true, LastFrame::Copy},
+        {LastFrame::BackBuffer, true, LastFrame::BackBuffer}, {LastFrame::Redraw, true, LastFrame::Redraw},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopBackend::ResolveLastFrame(c.asked, c.offscreen), c.expected)
+            << static_cast<int>(c.asked) << (c.offscreen ? " offscreen" : " window");
 }
 
 TEST_F(DesktopBackendTest, ResizingTheWindowResizesTheFrameAndTheInterface) {

@@ -235,3 +235,52 @@ TEST_F(RigidbodyTest, EveryShapeRestsAndIsHitWhereItsSurfaceIs) {
         Runtime::Get().ResetForTests();
     }
 }
+
+// A body of one collider collides through that collider's own shape only when the collider sits on
+// the body's centre of mass; one moved or turned away from it must stay where it is on the body.
+TEST_F(RigidbodyTest, ABodyOfOneColliderKeepsItWhereItIsOnTheBody) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*, Rigidbody*)> make;
+        float restHeight;  // of the object's origin
+    } cases[] = {
+        {"centred box",
+         [](GameObject* o, Rigidbody*) { o->AddComponent<BoxCollider>()->SetSize({1.0f, 0.6f, 1.0f}); }, 0.3f},
+        {"centre of mass set below the box's centre",
+         [](GameObject* o, Rigidbody* rb) {
+             o->AddComponent<BoxCollider>()->SetSize({1.0f, 0.6f, 1.0f});
+             rb->SetCenterOfMass({0.0f, -0.3f, 0.0f});
+         },
+         0.3f},
+        {"box on a child turned a quarter about x",
+         [](GameObject* o, Rigidbody*) {
+             GameObject* plate = GameObject::Create("Plate", o);
+             plate->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+             plate->AddComponent<BoxCollider>()->SetSize({1.0f, 1.0f, 0.4f});
+         },
+         0.2f},
+        {"box on a child half a metre up",
+         [](GameObject* o, Rigidbody*) {
+             GameObject* top = GameObject::Create("Top", o);
+             top->transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+             top->AddComponent<BoxCollider>();
+         },
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground();
+        GameObject* o = GameObject::Create(c.name);
+        o->transform().SetPosition({0.0f, 3.0f, 0.0f});
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetMass(10.0f);
+        c.make(o, rb);
+        StepSeconds(4.0);
+        EXPECT_NEAR(o->transform().position().y, c.restHeight, 0.03f);
+        EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, &hit));
+        EXPECT_EQ(hit.rigidbody, rb);
+        Runtime::Get().ResetForTests();
+    }
+}

@@ -126,6 +126,24 @@ TEST_F(SceneRenderTest, ShadowsOffLeaveTheGroundLit) {
     const Rgb shadow = PixelAt(image, kInShadow);
     const Rgb lit = PixelAt(image, kLitGround);
     EXPECT_NEAR(shadow.sum(), lit.sum(), 24);
+    EXPECT_FALSE(backend_->sceneRenderer().stats().shadowSampling) << "no shadow-map lookup";
+}
+
+// With shadows off the scene pass leaves the shadow map out, and the picture is the one a
+// shadow map that darkens nothing (strength 0) gives.
+TEST_F(SceneRenderTest, ShadowsOffDrawWhatAShadowOfStrengthZeroDraws) {
+    Light::main()->SetShadowStrength(0.0f);
+    const PngFile::Image sampled = Shoot();
+    EXPECT_TRUE(backend_->sceneRenderer().stats().shadowSampling);
+    RenderSettings::Current().SetMainLightCastShadows(false);
+    const PngFile::Image skipped = Shoot();
+    EXPECT_FALSE(backend_->sceneRenderer().stats().shadowSampling);
+    ExpectScene(skipped);
+    ASSERT_EQ(sampled.rgba.size(), skipped.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < sampled.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(sampled.rgba[i]) - int(skipped.rgba[i])));
+    EXPECT_LE(worst, 2);
 }
 
 TEST_F(SceneRenderTest, MaterialSwapsShowOnTheNextFrame) {

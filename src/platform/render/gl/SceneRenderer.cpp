@@ -217,10 +217,25 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, stats_.shadows ? shadowMap_.texture() : noShadow_.texture());
 
+    // Without shadows the programs that never sample the map (built the first time they are
+    // needed; if the driver refuses them, the shadowed ones with the blank map draw the same).
+    if (!stats_.shadows && !unshadowedTried_) {
+        unshadowedTried_ = true;
+        using namespace SceneShaders;
+        std::string error;
+        unshadowed_ = litStaticNoShadow_.Build(kLitVertex, kLitFragment, "#define NO_SHADOWS\n", &error) &&
+                      litInstancedNoShadow_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n#define NO_SHADOWS\n",
+                                            &error);
+    }
+    const bool sampleShadows = stats_.shadows || !unshadowed_;
+    ShaderProgram& litStatic = sampleShadows ? litStatic_ : litStaticNoShadow_;
+    ShaderProgram& litInstanced = sampleShadows ? litInstanced_ : litInstancedNoShadow_;
+    stats_.shadowSampling = sampleShadows;
+
     const Vector3 toLight = light ? -light->direction() : Vector3(0.0f, 1.0f, 0.0f);
     const Vector3 lightColor = light ? light->color() * light->intensity() : Vector3(0.0f);
     const float fogSpan = std::max(settings.fogEnd() - settings.fogStart(), 1e-3f);
-    for (ShaderProgram* p : {&litStatic_, &litInstanced_}) {
+    for (ShaderProgram* p : {&litStatic, &litInstanced}) {
         p->Use();
         p->Set("uViewProj", viewProj);
         p->Set("uShadowMatrix", sf.textureMatrix);
@@ -235,7 +250,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         p->Set("uShadowsOn", stats_.shadows ? 1.0f : 0.0f);
         p->Set("uShadowMap", 0);
     }
-    litStatic_.Use();
+    litStatic.Use();
     for (const auto& c : staticBatch_.chunks()) {
         if (!viewFrustum.IntersectsBox(c.boundsMin, c.boundsMax)) continue;
         glBindVertexArray(c.vao);
@@ -243,7 +258,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         ++stats_.drawCalls;
         ++stats_.staticChunks;
     }
-    litInstanced_.Use();
+    litInstanced.Use();
     DrawGroups(false);
     glFrontFace(GL_CW);
     glBindVertexArray(0);

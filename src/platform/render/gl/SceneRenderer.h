@@ -27,6 +27,7 @@ public:
         int staticChunks = 0;
         int shadowDraws = 0;
         bool shadows = false;
+        bool shadowSampling = false;  // the scene pass looked the shadow map up
         int sceneWidth = 0, sceneHeight = 0, samples = 1;
     };
 
@@ -54,6 +55,8 @@ private:
     void DrawGroups(bool shadowPass);
 
     ShaderProgram litStatic_, litInstanced_, depthStatic_, depthInstanced_, upscale_;
+    ShaderProgram litStaticNoShadow_, litInstancedNoShadow_;  // shadows off: no shadow-map lookup
+    bool unshadowedTried_ = false, unshadowed_ = false;
     GLuint emptyVao_ = 0;
     GpuMeshCache meshes_;
     StaticBatch staticBatch_;

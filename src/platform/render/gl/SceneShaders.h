@@ -4,6 +4,8 @@
 // on software GL the fragment stage is what costs, and flat-coloured meshes look the same.
 // INSTANCED selects per-instance transforms and colours (moving objects); without it the
 // vertices are already in world space and carry their colour (the batched static world).
+// NO_SHADOWS leaves the shadow map out altogether (shadows off): the lookup is a good part of the
+// fragment stage's cost on software GL, and the answer would be "lit" everywhere anyway.
 namespace SceneShaders {
 
 inline constexpr const char* kLitVertex = R"(#version 330 core
@@ -33,8 +35,10 @@ uniform float uNormalOffset;
 uniform float uShadowsOn;
 
 out vec3 vBase;
+#ifndef NO_SHADOWS
 out vec3 vDirect;
 out vec3 vShadowCoord;
+#endif
 out float vFog;
 
 void main() {
@@ -48,12 +52,16 @@ void main() {
 #endif
     float ndl = max(dot(n, uToLight), 0.0);
     vec3 direct = aColor.rgb * uLightColor * ndl;
+#ifdef NO_SHADOWS
+    vBase = aColor.rgb * uAmbient + aEmission.rgb + direct;
+#else
     float shadowed = uShadowsOn * aEmission.a * uShadowStrength;
     vBase = aColor.rgb * uAmbient + aEmission.rgb + direct * (1.0 - shadowed);
     vDirect = direct * shadowed;
     // Normal offset: pull the lookup off the surface, more where the light grazes it.
     vec3 s = (uShadowMatrix * vec4(world + n * (uNormalOffset * (1.0 - ndl)), 1.0)).xyz;
     vShadowCoord = vec3(s.xy, min(s.z, 1.0));
+#endif
     vFog = clamp((distance(world, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -61,16 +69,22 @@ void main() {
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vBase;
+#ifndef NO_SHADOWS
 in vec3 vDirect;
 in vec3 vShadowCoord;
-in float vFog;
 uniform sampler2DShadow uShadowMap;
+#endif
+in float vFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#ifdef NO_SHADOWS
+    fragColor = vec4(mix(vBase, uFogColor, vFog), 1.0);
+#else
     // Outside the map the border (depth 1) answers "lit"; GL_LINEAR gives 2x2 filtering.
     float lit = texture(uShadowMap, vShadowCoord);
     fragColor = vec4(mix(vBase + vDirect * lit, uFogColor, vFog), 1.0);
+#endif
 }
 )";
 
