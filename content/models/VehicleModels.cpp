@@ -101,53 +101,74 @@ TrailerKey Parse(const std::string& key) {
     return {rest.substr(0, cut), rest.substr(cut + 1)};
 }
 
-// The lengths of the units of a trailer set, front first.
-std::vector<float> UnitLengths(const std::string& format) {
-    if (format == "hitch_single") return {3.6f};
-    if (format == "hitch_double") return {3.6f, 3.6f};
-    if (format == "short_single") return {5.0f};
-    if (format == "short_double") return {5.0f, 5.0f};
-    if (format == "short_triple") return {5.0f, 5.0f, 5.0f};
-    if (format == "long_single") return {8.5f};
-    if (format == "long_short") return {8.5f, 5.0f};
+// One trailer unit of a set. The sizes are those of the driven bodies (content/templates/
+// TrailerTemplates.cpp): the World's trailers wear these models over their colliders, so a bed,
+// an axle or a wheel moved here must move there too (VehicleModelsTest checks they agree).
+struct UnitShape {
+    float bed;                 // bed length
+    std::vector<float> axles;  // axle z, from the middle of the bed
+};
+
+const UnitShape kHitchUnit{5.6f, {-0.3f, -1.5f}};
+const UnitShape kShortUnit{8.6f, {-0.6f, -1.8f}};
+const UnitShape kLongUnit{12.8f, {-1.0f, -2.2f, -3.4f}};
+
+// The units of a trailer set, front first.
+std::vector<UnitShape> UnitsOf(const std::string& format) {
+    if (format == "hitch_single") return {kHitchUnit};
+    if (format == "hitch_double") return {kHitchUnit, kHitchUnit};
+    if (format == "short_single") return {kShortUnit};
+    if (format == "short_double") return {kShortUnit, kShortUnit};
+    if (format == "short_triple") return {kShortUnit, kShortUnit, kShortUnit};
+    if (format == "long_single") return {kLongUnit};
+    if (format == "long_short") return {kLongUnit, kShortUnit};
     return {};
 }
 
-constexpr float kDrawbar = 1.2f;  // from one coupling point to the body it pulls
-constexpr float kGap = 0.4f;      // between the units of a set
-constexpr float kDeck = 1.15f;    // deck height above the ground
+constexpr float kDrawbar = 1.4f;       // from a unit's coupling point to the front of its bed
+constexpr float kGap = 0.3f;           // from the back of a bed to the coupling point of the next unit
+constexpr float kBedTop = 1.415f;      // top of the deck above the ground
+constexpr float kCouplingY = 1.1f;     // height of every hitch and drawbar eye
+constexpr float kTrailerWidth = 2.5f;  // deck width
+constexpr float kWallHeight = 1.25f;   // stakes and tipper walls above the deck
+constexpr float kTrailerWheel = 0.45f;
+constexpr float kTrailerTrack = 1.05f;  // wheel centres either side of the middle
 
 // One trailer unit whose coupling point is at z = front; returns the z of its rear end.
-float Unit(GameObject* parent, const std::string& body, float front, float length, float width) {
+float Unit(GameObject* parent, const std::string& body, float front, const UnitShape& unit) {
+    const float length = unit.bed;
+    const float width = kTrailerWidth;
     const float start = front - kDrawbar;
     const float centre = start - length / 2.0f;
-    Box(parent, "Drawbar", {0, kDeck - 0.35f, front - kDrawbar / 2.0f}, {0.18f, 0.16f, kDrawbar}, kSteel);
-    Box(parent, "Deck", {0, kDeck, centre}, {width, 0.2f, length}, kSteel);
-    const float radius = 0.48f;
-    if (length > 6.0f) {
-        Axle(parent, start - length + 1.2f, width / 2.0f - 0.2f, radius);
-        Axle(parent, start - length + 2.4f, width / 2.0f - 0.2f, radius);
-    } else {
-        Axle(parent, centre - length * 0.15f, width / 2.0f - 0.2f, radius);
-    }
+    Box(parent, "Drawbar", {0, kCouplingY, front - kDrawbar / 2.0f}, {0.2f, 0.15f, kDrawbar}, kSteel);
+    Box(parent, "Deck", {0, kBedTop - 0.15f, centre}, {width, 0.3f, length}, kSteel);
+    Box(parent, "Rails", {0, kBedTop - 0.45f, centre}, {1.0f, 0.3f, length - 0.4f}, kSteel);
+    for (float z : unit.axles) Axle(parent, centre + z, kTrailerTrack, kTrailerWheel);
+    const float wallY = kBedTop + kWallHeight / 2.0f;
     if (body == "timber") {
-        // Stakes at the corners and along the sides.
-        const int pairs = length > 6.0f ? 4 : 3;
+        // Stakes at the corners and along the sides, a headboard behind the drawbar.
+        const int pairs = length > 10.0f ? 5 : length > 6.0f ? 4 : 3;
         for (int i = 0; i < pairs; ++i) {
             const float z =
-                start - 0.3f - (length - 0.6f) * static_cast<float>(i) / static_cast<float>(pairs - 1);
+                start - 0.1f - (length - 0.2f) * static_cast<float>(i) / static_cast<float>(pairs - 1);
             for (float side : {-1.0f, 1.0f})
-                Box(parent, "Stake", {side * (width / 2.0f - 0.08f), kDeck + 0.75f, z}, {0.14f, 1.3f, 0.14f},
+                Box(parent, "Stake", {side * (width / 2.0f - 0.07f), wallY, z}, {0.14f, kWallHeight, 0.14f},
                     kTimber);
         }
+        Box(parent, "Headboard", {0, wallY, start - 0.05f}, {width, kWallHeight, 0.1f}, kSteel);
     } else if (body == "boards") {
+        // A flatbed: a low headboard and rub rails along the deck edges.
+        Box(parent, "Headboard", {0, kBedTop + 0.3f, start - 0.05f}, {width, 0.6f, 0.1f}, kBoards);
         for (float side : {-1.0f, 1.0f})
-            Box(parent, "Side", {side * (width / 2.0f - 0.05f), kDeck + 0.45f, centre}, {0.1f, 0.7f, length},
-                kBoards);
-        Box(parent, "Front", {0, kDeck + 0.45f, start - 0.05f}, {width, 0.7f, 0.1f}, kBoards);
-        Box(parent, "Back", {0, kDeck + 0.45f, start - length + 0.05f}, {width, 0.7f, 0.1f}, kBoards);
+            Box(parent, "RubRail", {side * (width / 2.0f - 0.03f), kBedTop + 0.05f, centre},
+                {0.06f, 0.1f, length}, kBoards);
     } else if (body == "dump") {
-        Box(parent, "Tub", {0, kDeck + 0.75f, centre}, {width, 1.3f, length}, kDump);
+        // An open tipper body: the load shows over its walls.
+        for (float side : {-1.0f, 1.0f})
+            Box(parent, "TubSide", {side * (width / 2.0f - 0.05f), wallY, centre}, {0.1f, kWallHeight, length},
+                kDump);
+        Box(parent, "TubFront", {0, wallY, start - 0.05f}, {width, kWallHeight, 0.1f}, kDump);
+        Box(parent, "TubBack", {0, wallY, start - length + 0.05f}, {width, kWallHeight, 0.1f}, kDump);
     }
     return start - length;
 }
@@ -176,7 +197,7 @@ GameObject* VehicleModels::BuildTruck(const std::string& key, GameObject* parent
     // The load bed behind the cab, ending flush with the chassis so a coupled trailer clears it.
     const float bedLength = look.length - cabLength - 0.1f;
     Box(root, "Frame", {0, 1.35f, -half + bedLength / 2.0f}, {look.width - 0.2f, 0.3f, bedLength}, look.cab);
-    Box(root, "Hitch", {0, kDeck - 0.35f, TruckHitchZ(key) + 0.15f}, {0.3f, 0.25f, 0.3f}, kSteel);
+    Box(root, "Hitch", {0, kCouplingY, TruckHitchZ(key) + 0.15f}, {0.3f, 0.25f, 0.3f}, kSteel);
     const float halfTrack = look.width / 2.0f - 0.15f;
     Axle(root, half - 1.1f, halfTrack, radius);
     for (int i = 0; i < look.rearAxles; ++i)
@@ -188,8 +209,16 @@ GameObject* VehicleModels::BuildTrailer(const std::string& key, GameObject* pare
     GameObject* root = GameObject::Create(name, parent);
     const TrailerKey parsed = Parse(key);
     float front = 0.0f;
-    for (float length : UnitLengths(parsed.format))
-        front = Unit(root, parsed.body, front, length, 2.3f) - kGap;
+    for (const UnitShape& unit : UnitsOf(parsed.format)) front = Unit(root, parsed.body, front, unit) - kGap;
+    return root;
+}
+
+GameObject* VehicleModels::BuildTrailerUnit(const std::string& key, size_t index, GameObject* parent,
+                                            const std::string& name) {
+    GameObject* root = GameObject::Create(name, parent);
+    const TrailerKey parsed = Parse(key);
+    const std::vector<UnitShape> units = UnitsOf(parsed.format);
+    if (index < units.size()) Unit(root, parsed.body, 0.0f, units[index]);
     return root;
 }
 
@@ -199,6 +228,6 @@ float VehicleModels::TruckHitchZ(const std::string& key) {
 
 float VehicleModels::TrailerLength(const std::string& key) {
     float length = 0.0f;
-    for (float unit : UnitLengths(Parse(key).format)) length += kDrawbar + unit + kGap;
+    for (const UnitShape& unit : UnitsOf(Parse(key).format)) length += kDrawbar + unit.bed + kGap;
     return length;
 }

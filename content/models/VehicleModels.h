@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 class GameObject;
@@ -16,6 +17,11 @@ public:
     static GameObject* BuildTruck(const std::string& key, GameObject* parent, const std::string& name);
     // The same for a trailer key ("trailer_timber_hitch_single", ...); "none" is an empty object.
     static GameObject* BuildTrailer(const std::string& key, GameObject* parent, const std::string& name);
+    // Unit `index` (front first) of the trailer set `key` alone, its origin at its own coupling
+    // point: the World's trailer bodies are separate bodies and each wears its own unit. The units'
+    // decks, walls and wheels have the sizes of the driven bodies. Past the last unit: empty.
+    static GameObject* BuildTrailerUnit(const std::string& key, size_t index, GameObject* parent,
+                                        const std::string& name);
     // Where a trailer's coupling point sits on the truck, along its z axis (negative: behind).
     static float TruckHitchZ(const std::string& key);
     // The length along z that the trailer set of `key` takes behind its coupling point.

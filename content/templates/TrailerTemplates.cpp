@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/models/VehicleModels.h"
 #include "content/templates/CargoShapes.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/Templates.h"
@@ -41,10 +42,27 @@ BodySpec SpecOf(BodyKind kind) {
     }
 }
 
-Vector3 BodyColour(const std::string& key) {
-    if (key.find("_timber_") != std::string::npos) return {120, 84, 52};
-    if (key.find("_boards_") != std::string::npos) return {88, 110, 140};
-    return {150, 126, 64};
+// A collider without a mesh: the body's look is the garage model it wears.
+void Solid(GameObject* parent, const std::string& name, const Vector3& localCentre, const Vector3& size,
+           float friction = 0.8f) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition(localCentre);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetFriction(friction);
+}
+
+// The model's tyre nearest to the physics wheel at `at` (body frame), or null.
+GameObject* NearestTyre(GameObject& body, GameObject* model, const Vector3& at) {
+    GameObject* best = nullptr;
+    float bestDistance = 0.5f;  // a wheel further off than this is not this wheel's
+    for (auto& child : model->children()) {
+        if (child->name() != "Wheel") continue;
+        const Vector3 p = body.transform().InverseTransformPoint(child->transform().position());
+        const float d = glm::length(Vector2(p.x - at.x, p.z - at.z));
+        if (d < bestDistance) bestDistance = d, best = child.get();
+    }
+    return best;
 }
 
 void AddSlot(GameObject* bed, CargoPreset& preset, const Vector3& local) {
@@ -105,22 +123,21 @@ std::vector<CargoPreset> Presets(GameObject* bed, const BodySpec& shape) {
 }
 
 VehiclePhysics* BuildBody(GameObject* parent, const std::string& name, const BodySpec& shape,
-                          const Vector3& colour) {
-    using namespace TemplateParts;
+                          const std::string& key, size_t index) {
     GameObject* body = GameObject::Create(name, parent);
     body->SetTag("Vehicle");
-    const MaterialPtr paint = Colour(int(colour.x), int(colour.y), int(colour.z));
-    const MaterialPtr frame = Colour(60, 62, 68);
-    SolidBox(body, "Bed", {0.0f, kBedTop - 0.15f, 0.0f}, {2.5f, 0.3f, shape.bed}, paint);
-    SolidBox(body, "Frame", {0.0f, kBedTop - 0.45f, 0.0f}, {1.0f, 0.3f, shape.bed - 0.4f}, frame);
-    // Stakes, headboard and tailboard keep the load on through turns and braking.
+    // The garage's model of this unit, its coupling point on the body's.
+    GameObject* model = VehicleModels::BuildTrailerUnit(key, index, body, "Model");
+    model->transform().SetLocalPosition({0.0f, 0.0f, shape.coupling()});
+    Solid(body, "Bed", {0.0f, kBedTop - 0.15f, 0.0f}, {2.5f, 0.3f, shape.bed});
+    Solid(body, "Frame", {0.0f, kBedTop - 0.45f, 0.0f}, {1.0f, 0.3f, shape.bed - 0.4f});
+    // Stakes, headboard and tailboard keep the load on through turns and braking, whatever the
+    // body shows (a flatbed's walls are felt, not seen).
     const float wallY = kBedTop + 0.625f;
     for (float side : {-1.2f, 1.2f})
-        SolidBox(body, side < 0 ? "StakesLeft" : "StakesRight", {side, wallY, 0.0f}, {0.1f, 1.25f, shape.bed},
-                 paint, 0.4f);
-    SolidBox(body, "Headboard", {0.0f, wallY, shape.bed * 0.5f - 0.05f}, {2.5f, 1.25f, 0.1f}, paint, 0.4f);
-    SolidBox(body, "Tailboard", {0.0f, wallY, -shape.bed * 0.5f + 0.05f}, {2.5f, 1.25f, 0.1f}, paint, 0.4f);
-    VisualBox(body, "Drawbar", {0.0f, 1.1f, shape.bed * 0.5f + 0.7f}, {0.2f, 0.15f, 1.4f}, frame);
+        Solid(body, side < 0 ? "StakesLeft" : "StakesRight", {side, wallY, 0.0f}, {0.1f, 1.25f, shape.bed}, 0.4f);
+    Solid(body, "Headboard", {0.0f, wallY, shape.bed * 0.5f - 0.05f}, {2.5f, 1.25f, 0.1f}, 0.4f);
+    Solid(body, "Tailboard", {0.0f, wallY, -shape.bed * 0.5f + 0.05f}, {2.5f, 1.25f, 0.1f}, 0.4f);
 
     // The cargo bed: its origin is the body's, so saved poses are relative to the body.
     GameObject* bedObject = GameObject::Create("CargoBed", body);
@@ -145,7 +162,20 @@ VehiclePhysics* BuildBody(GameObject* parent, const std::string& name, const Bod
     for (float z : shape.axles)
         for (float side : {-1.05f, 1.05f}) {
             WheelSettings w{{side, 0.4f, z}, radius, false, false, true, true};
-            w.visual = WheelVisual(body, "Wheel" + std::to_string(n++), radius, 0.35f);
+            // The vehicle poses this pivot; the model's tyre keeps its own turn (axle along x)
+            // inside it. A unit whose model has no tyre here keeps a plain one.
+            GameObject* pivot = GameObject::Create("Wheel" + std::to_string(n++), body);
+            if (GameObject* tyre = NearestTyre(*body, model, w.position)) {
+                pivot->transform().SetLocalPosition(
+                    body->transform().InverseTransformPoint(tyre->transform().position()));
+                const Quaternion turn = tyre->transform().localRotation();
+                tyre->SetParent(pivot, false);
+                tyre->transform().SetLocalPosition(Vector3(0.0f));
+                tyre->transform().SetLocalRotation(turn);
+            } else {
+                TemplateParts::WheelVisual(pivot, "Tyre", radius, 0.35f);
+            }
+            w.visual = pivot;
             v->AddWheel(w);
         }
     v->brakes().maxTorque = 4000.0f * static_cast<float>(shape.axles.size());
@@ -164,7 +194,7 @@ void BuildSet(GameObject& root, const std::string& key) {
     const std::vector<BodyKind> kinds = BodiesOf(key);
     for (size_t i = 0; i < kinds.size(); ++i) {
         const BodySpec shape = SpecOf(kinds[i]);
-        VehiclePhysics* body = BuildBody(&root, "Trailer" + std::to_string(i), shape, BodyColour(key));
+        VehiclePhysics* body = BuildBody(&root, "Trailer" + std::to_string(i), shape, key, i);
         const float z = hitchZ - shape.coupling();
         body->transform()->SetLocalPosition({0.0f, 0.0f, z});
         set->_trailers.push_back(body);
