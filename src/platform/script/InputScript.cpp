@@ -1,6 +1,7 @@
 #include "platform/script/InputScript.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -30,7 +31,8 @@ std::optional<float> Number(std::string_view token) {
     if (copy.empty()) return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return std::nullopt;
+    // A double beyond a float's range would turn into an infinity ("wait 1e300" waits forever).
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return std::nullopt;
     return static_cast<float>(v);
 }
 
