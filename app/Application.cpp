@@ -28,9 +28,11 @@ namespace {
 volatile std::sig_atomic_t quitRequested = 0;
 void OnSignal(int) { quitRequested = 1; }
 
-// Exit statuses: 0 done, 1 start-up failed (store, data), 2 bad command line, 3 script failed.
+// Exit statuses: 0 done, 1 start-up failed (store, data), 2 bad command line, 3 script failed,
+// 4 the last values could not be written to the save at the end.
 constexpr int kExitStartup = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitSaveLost = 4;
 
 }  // namespace
 
@@ -67,7 +69,7 @@ int RunApplication(int argc, char** argv) {
     if (!EngineLog::OpenFile((saveDir / "haulroad.log").string()))
         std::cerr << "haulroad: cannot write the log file in " << saveDir << "; logging to the console only\n";
 
-    std::shared_ptr<KeyValueStore> store(SqliteKeyValueStore::Open(storePath, &error));
+    std::shared_ptr<SqliteKeyValueStore> store(SqliteKeyValueStore::Open(storePath, &error));
     if (!store) {
         std::cerr << "haulroad: " << error << "\n";
         EngineLog::Write(LogSeverity::Error, "[Application/Start]: " + error);
@@ -91,6 +93,13 @@ int RunApplication(int argc, char** argv) {
     if (!cl.scene.empty()) {
         if (!SceneManager::IsRegistered(cl.scene)) {
             std::cerr << "haulroad: no scene named \"" << cl.scene << "\"\n";
+            return kExitUsage;
+        }
+        // The start-up scene makes the persistent application object; starting "in" it would
+        // build that object a second time.
+        if (cl.scene == kStartupSceneName) {
+            std::cerr << "haulroad: every run starts in the \"" << kStartupSceneName
+                      << "\" scene; --scene names the scene to go on to (Garage, Map, World, Location, Loading)\n";
             return kExitUsage;
         }
         GlobalScripts::startSceneOverride = cl.scene;
@@ -157,8 +166,14 @@ int RunApplication(int argc, char** argv) {
     Runtime::Get().RemoveHook(commitHook);
     backend.reset();
     AnalyticsService::SetCurrent(nullptr);
-    // The store closes (committing what is left) while the log still exists.
+    // The store closes (committing what is left) while the log still exists. Values it could not
+    // write are lost with the process, which must not look like a clean end.
     KeyValueStore::SetCurrent(nullptr);
+    if (!store->Close(&error)) {
+        std::cerr << "haulroad: " << error << "\n";
+        EngineLog::Write(LogSeverity::Error, "[Application/Quit]: " + error);
+        if (status == 0) status = kExitSaveLost;
+    }
     store.reset();
     EngineLog::Flush();
     return status;

@@ -18,6 +18,11 @@ void ApplicationManager::LoadScene(const std::string& sceneName, bool showAd) {
         Tarnwick::Log::Error("There is no \"" + sceneName + "\" scene to load");
         return;
     }
+    // The transition screen loads its target: as the target it would load itself for good.
+    if (sceneName == "Loading") {
+        Tarnwick::Log::Error("The \"Loading\" scene is the way to a scene, not one to load");
+        return;
+    }
     Tarnwick::Log::Info("Loading the \"" + sceneName + "\" scene");
     nextSceneName = sceneName;
     showAdWhileLoading = showAd;

@@ -16,7 +16,8 @@ void GlobalScripts::Awake() {
 
 void GlobalScripts::Start() {
     if (duplicate_) return;
-    if (!startSceneOverride.empty()) {
+    // "Loading" is the way to a scene, not a place to stay: it shows and leads on to the usual choice.
+    if (!startSceneOverride.empty() && startSceneOverride != "Loading") {
         ApplicationManager::LoadScene(startSceneOverride, false);
         return;
     }

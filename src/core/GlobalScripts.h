@@ -8,7 +8,8 @@
 class GlobalScripts : public Component {
 public:
     static inline GlobalScripts* instance = nullptr;
-    // Development and tests: start in this scene instead of the garage or the map.
+    // Development and tests: start in this scene instead of the garage or the map ("Loading": the
+    // transition screen on the way to the garage or the map, as always).
     static inline std::string startSceneOverride;
 
     static void ResetForTests();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "core/GameTypes.h"
 
@@ -7,6 +8,10 @@
 // location is loaded, read by the bay. A view over the store; main thread only.
 class PointData {
 public:
+    // The store keys of the pending action and resource.
+    static constexpr std::string_view kActionKey = "gm_point_local_action";
+    static constexpr std::string_view kResourceKey = "gm_point_local_resource";
+
     // The same stored value as `CurrentPosition` of the general view.
     std::string Location() const;
 

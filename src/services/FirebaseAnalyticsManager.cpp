@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "core/Log.h"
 #include "platform/runtime/GameObject.h"
@@ -22,7 +23,20 @@ void FirebaseAnalyticsManager::Awake() {
 }
 
 void FirebaseAnalyticsManager::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance.get() != this) return;
+    instance = nullptr;
+    // The sender stopped with the object; the burst it was timing would be lost with it.
+    if (_delayedEventSender.running()) StopRoutine(_delayedEventSender);
+    _delayedEventSender = {};
+    SendPending();
+}
+
+void FirebaseAnalyticsManager::SendPending() {
+    if (_delayedEventName.empty()) return;
+    const std::string name = std::exchange(_delayedEventName, {});
+    const std::string parameter = std::exchange(_delayedEventParameter, {});
+    const int value = std::exchange(_delayedEventValue, 0);
+    Analytics::Log(name, parameter, value);
 }
 
 void FirebaseAnalyticsManager::SendDelayedEvent(const std::string& name, const std::string& parameter,
@@ -33,24 +47,30 @@ void FirebaseAnalyticsManager::SendDelayedEvent(const std::string& name, const s
         // Without the component there is nothing to time the burst with; sending at once keeps
         // the event rather than losing it.
         Tarnwick::Log::Warning("No active FirebaseAnalyticsManager; sending \"" + name + "\" at once");
-        const int sum = _delayedEventValue;
-        _delayedEventValue = 0;
-        Analytics::Log(name, parameter, sum);
+        _delayedEventName = name;
+        _delayedEventParameter = parameter;
+        SendPending();
         return;
     }
+    _delayedEventName = name;
+    _delayedEventParameter = parameter;
     if (_delayedEventSender.running()) self->StopRoutine(_delayedEventSender);
     _delayedEventSender = self->StartRoutine(self->SendAfterDelay(name, parameter, _delayedEventValue));
 }
 
 Routine FirebaseAnalyticsManager::SendAfterDelay(std::string name, std::string parameter, int value) {
     co_await WaitForSeconds(kDelaySeconds);
-    Analytics::Log(name, parameter, value);
     _delayedEventSender = {};
+    _delayedEventName.clear();
+    _delayedEventParameter.clear();
     _delayedEventValue = 0;
+    Analytics::Log(name, parameter, value);
 }
 
 void FirebaseAnalyticsManager::ResetForTests() {
     instance = nullptr;
     _delayedEventValue = 0;
+    _delayedEventName.clear();
+    _delayedEventParameter.clear();
     _delayedEventSender = {};
 }

@@ -9,6 +9,7 @@
 // 3-second sender on game time; when the sender runs out it sends a single event under the last
 // call's name and parameter with the summed value. There is one pending burst for the whole
 // game, whatever the names. Because the wait is on game time, a paused game holds the event back.
+// A burst still pending when the component goes (the application quits) is sent then, at once.
 // Lives on the persistent application object. Main thread only.
 class FirebaseAnalyticsManager : public Component {
 public:
@@ -31,7 +32,12 @@ protected:
 
 private:
     Routine SendAfterDelay(std::string name, std::string parameter, int value);
+    // Sends the pending burst now, if there is one, and forgets it.
+    static void SendPending();
 
     static inline int _delayedEventValue = 0;
+    // The name and parameter of the pending burst's last call; empty name: nothing pending.
+    static inline std::string _delayedEventName;
+    static inline std::string _delayedEventParameter;
     static inline RoutineHandle _delayedEventSender;
 };

@@ -2,7 +2,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
+
+#include "platform/store/RawDatabase.h"
+#include "support/ProgramProcess.h"
 
 #include "support/GuidedPath.h"
 #include "support/SqliteFile.h"
@@ -35,10 +43,15 @@ TEST(ProgramTest, AStoredBuildingPositionStartsInTheMap) {
 
 TEST(ProgramTest, BadCommandLinesExitWithStatusTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames", "x"}, {"--headless", "--scene", "Nowhere", "--frames", "1"}}) {
+             {"--bogus"},
+             {"--frames", "x"},
+             {"--headless", "--scene", "Nowhere", "--frames", "1"},
+             // the start-up scene is where every run begins; a second one would be a second
+             // application object
+             {"--headless", "--scene", "Startup", "--frames", "120"}}) {
         TempDir dir;
         std::string out;
-        EXPECT_EQ(RunProgram(args, &out, dir.path().string()), 2) << args[0];
+        EXPECT_EQ(RunProgram(args, &out, dir.path().string()), 2) << args[0] << " " << args.back();
         EXPECT_FALSE(out.empty());
     }
 }
@@ -160,6 +173,68 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToFiveLogsBoughtInTheForestsLoadin
     ASSERT_TRUE(odometer.has_value());
     EXPECT_GT(std::stoi(*odometer), 300);  // garage to forest is about 400 m by road, and the yard
     EXPECT_EQ(IntegrityCheck(store), "ok");
+}
+
+// Buying a truck and quitting straight away: the money burst of the purchase is still waiting for
+// its 3 seconds when the run ends, and goes into the event log at the quit.
+TEST(ProgramTest, TheMoneyBurstOfAPurchaseJustBeforeQuittingIsReported) {
+    TempDir dir;
+    const std::string script = dir.file("buy.txt");
+    std::ofstream(script) << "wait-scene Garage\ntap purchaseButton\n";
+    std::string out;
+    ASSERT_EQ(RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script}, &out,
+                         dir.path().string()),
+              0)
+        << out;
+    const std::string events = ReadFile(dir.file("analytics_events.jsonl"));
+    EXPECT_NE(events.find("unlock_vehicle_mimas"), std::string::npos) << events;
+    EXPECT_NE(events.find("currency_coins_spend"), std::string::npos) << events;
+    EXPECT_NE(out.find("Event \"currency_coins_spend\" with parameter \"value\" and value \""), std::string::npos)
+        << out;
+}
+
+// A save another running game holds is refused at the start with a clear message and status 1,
+// rather than two games overwriting each other's values; the first game goes on and saves.
+TEST(ProgramTest, ASaveAnotherRunningGameHoldsIsRefusedAtTheStart) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    ProgramProcess first({"--headless", "--store", store, "--seconds", "100000"}, dir.file("first.txt"),
+                         dir.path().string());
+    ASSERT_TRUE(first.started());
+    ASSERT_FALSE(first.Wait(1.5).has_value()) << first.output();
+    std::string out;
+    EXPECT_EQ(RunProgram({"--headless", "--store", store, "--frames", "5"}, &out, dir.path().string()), 1) << out;
+    EXPECT_NE(out.find("another running game is using it"), std::string::npos) << out;
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(20), 0) << first.output();
+    EXPECT_EQ(IntegrityCheck(store), "ok");
+    EXPECT_TRUE(ReadStoredText(store, "gm_point_forest_resources_logs").has_value());
+}
+
+// Another program that holds the save's write lock when the game ends makes the last values
+// unwritable: the game says so and ends with status 4 instead of 0.
+TEST(ProgramTest, ValuesLostAtTheEndAreAMessageAndAFailedExit) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    ProgramProcess game({"--headless", "--store", store, "--seconds", "100000"}, dir.file("game.txt"),
+                        dir.path().string());
+    ASSERT_TRUE(game.started());
+    ASSERT_FALSE(game.Wait(1.0).has_value()) << game.output();
+    RawDatabase other(store);
+    // The game commits every frame, so the lock may be taken by it at the moment we ask.
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 200 && rc != SQLITE_OK; ++attempt) {
+        rc = other.Exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(rc, SQLITE_OK) << other.error();
+    // Production goes on writing stock while the lock is held.
+    ASSERT_FALSE(game.Wait(1.0).has_value()) << game.output();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(20), 4) << game.output();
+    EXPECT_NE(game.output().find("unsaved value(s) on closing \"" + store + "\""), std::string::npos)
+        << game.output();
+    other.Exec("ROLLBACK");
 }
 
 }  // namespace

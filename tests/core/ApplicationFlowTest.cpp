@@ -1,12 +1,20 @@
+#include <chrono>
+#include <set>
+#include <thread>
+
 #include "content/Content.h"
 #include "core/ApplicationManager.h"
 #include "core/GlobalScripts.h"
 #include "core/LoadingUI.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "save/PlayerData.h"
+#include "support/LoopbackServer.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -109,13 +117,29 @@ TEST_F(ApplicationFlowTest, TheTransitionScreenShowsCaptionAndFillsItsBar) {
     EXPECT_EQ(shown.back(), "100%");
 }
 
-TEST_F(ApplicationFlowTest, AnUnknownSceneKeepsThePlayerWhereHeIs) {
+// An unknown scene, or the transition screen itself (which would go on loading itself), as the
+// target would leave the player on the transition screen for good.
+TEST_F(ApplicationFlowTest, AnUnknownSceneOrTheTransitionScreenKeepsThePlayerWhereHeIs) {
     SceneManager::LoadScene(kStartupSceneName);
     SecondsUntil("Garage");
-    ApplicationManager::LoadScene("Nowhere", false);
-    Step(120);
-    EXPECT_EQ(ActiveScene(), "Garage");
-    EXPECT_TRUE(Logged("There is no \"Nowhere\" scene to load"));
+    for (const auto& [scene, line] : std::vector<std::pair<std::string, std::string>>{
+             {"Nowhere", "There is no \"Nowhere\" scene to load"},
+             {"Loading", "The \"Loading\" scene is the way to a scene, not one to load"}}) {
+        ApplicationManager::LoadScene(scene, false);
+        Step(120);
+        EXPECT_EQ(ActiveScene(), "Garage") << scene;
+        EXPECT_TRUE(Logged(line)) << scene;
+    }
+}
+
+// Starting "in" the transition screen shows it on the way to the usual start, never for good.
+TEST_F(ApplicationFlowTest, StartingInTheTransitionScreenGoesOnToTheStartUpChoice) {
+    store().SetString("gm_general_position", "forest");
+    GlobalScripts::startSceneOverride = "Loading";
+    SceneManager::LoadScene(kStartupSceneName);
+    Step(2);
+    EXPECT_EQ(ActiveScene(), "Loading");
+    EXPECT_LT(SecondsUntil("Map"), 3.0);
 }
 
 TEST_F(ApplicationFlowTest, PercentageIsClampedAndRounded) {
@@ -126,15 +150,75 @@ TEST_F(ApplicationFlowTest, PercentageIsClampedAndRounded) {
     for (const auto& c : cases) EXPECT_EQ(LoadingUI::FormatPercent(LoadingUI::FillFor(c.progress)), c.text) << c.progress;
 }
 
-TEST_F(ApplicationFlowTest, PauseStopsGameTimeUntilResumed) {
+TEST_F(ApplicationFlowTest, PauseStopsGameTimeAndSoundUntilResumed) {
     ApplicationManager::SetPause(true);
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(AudioSystem::Get().paused());
     const float t = Time::time();
     Step(30);
     EXPECT_EQ(Time::time(), t);
     ApplicationManager::SetPause(false);
+    EXPECT_FALSE(AudioSystem::Get().paused());
     Step(30);
     EXPECT_GT(Time::time(), t);
+    AudioSystem::Get().ResetForTests();
+}
+
+// The way into a loading bay stores the pending visit first and then passes the transition
+// screen with the advert's extra second, as every trade from the map does.
+TEST_F(ApplicationFlowTest, LoadLocationStoresTheVisitAndTakesTheAdvertsLongerTransition) {
+    store().SetString("gm_general_position", "forest");
+    SceneManager::LoadScene(kStartupSceneName);
+    SecondsUntil("Map");
+    ApplicationManager::LoadLocation(LocationAction::Export, ResourceType::Planks);
+    EXPECT_EQ(store().GetString(PointData::kActionKey), "export");
+    EXPECT_EQ(store().GetString(PointData::kResourceKey), "planks");
+    EXPECT_TRUE(Logged("Loading the \"Location\" scene"));
+    EXPECT_NEAR(SecondsUntil("Location"), 2.0, 0.1);
+}
+
+// Every transition picks its background anew, so they vary from one switch to the next.
+TEST_F(ApplicationFlowTest, TheTransitionScreenVariesItsBackground) {
+    SceneManager::LoadScene(kStartupSceneName);
+    SecondsUntil("Garage");
+    std::set<std::string> shown;
+    for (int i = 0; i < 24; ++i) {
+        ApplicationManager::LoadScene(i % 2 ? "Garage" : "Map", false);
+        Step(2);
+        GameObject* background = GameObject::Find("backgroundImage");
+        ASSERT_NE(background, nullptr);
+        shown.insert(background->GetComponent<Image>()->sprite());
+        SecondsUntil(i % 2 ? "Garage" : "Map");
+    }
+    EXPECT_GT(shown.size(), 1u);
+}
+
+// The internet check answers once, true for an address that answers and false for one that
+// does not, each with its log line.
+TEST_F(ApplicationFlowTest, TheInternetCheckAnswersOnceWithItsLine) {
+    const std::string saved = ApplicationManager::probeUrl;
+    for (bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "reachable" : "unreachable");
+        LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        ApplicationManager::probeUrl =
+            reachable ? server.url() : "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+        std::vector<bool> answers;
+        GameObject* holder = GameObject::Create("Checker");
+        holder->AddComponent<ApplicationManager>()->StartRoutine(
+            ApplicationManager::CheckInternetConnection([&](bool ok) { answers.push_back(ok); }));
+        for (int i = 0; i < 5000 && answers.empty(); ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Step(10);
+        EXPECT_EQ(answers, std::vector<bool>{reachable});
+        EXPECT_EQ(CountLogged("Checking Internet availability..."), reachable ? 1u : 2u);
+        EXPECT_EQ(CountLogged(reachable ? "Internet connection is available!" : "Internet connection is not availabe!"),
+                  1u);
+        GameObject::Destroy(holder);
+        Step();
+    }
+    ApplicationManager::probeUrl = saved;
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ protected:
         MapSceneTest::TearDown();
     }
     // The pending action as stored, or empty when nothing was stored.
-    std::string StoredAction() { return store().GetString("gm_point_action", ""); }
-    std::string StoredResource() { return store().GetString("gm_point_resource", ""); }
+    std::string StoredAction() { return store().GetString(PointData::kActionKey, ""); }
+    std::string StoredResource() { return store().GetString(PointData::kResourceKey, ""); }
     MapWatcher watcher;
 };
 

@@ -1,6 +1,7 @@
 #include "services/FirebaseAnalyticsManager.h"
 
 #include "AnalyticsTestSupport.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 #include "services/Analytics.h"
 
@@ -72,4 +73,28 @@ TEST_F(AnalyticsTest, WithoutTheManagerTheEventIsSentAtOnceWithAWarning) {
     EXPECT_EQ(service->events(), (std::vector<Event>{{"currency_coins_earn", "value", "40", true}}));
     EXPECT_TRUE(Logged("No active FirebaseAnalyticsManager"));
     EXPECT_EQ(FirebaseAnalyticsManager::PendingValue(), 0);
+}
+
+// Quitting ends the manager's object; a burst still waiting for its 3 seconds is sent then, once,
+// with its sum under the last call's name.
+TEST_F(AnalyticsTest, ABurstStillPendingWhenTheApplicationQuitsIsSentThen) {
+    MakeManager();
+    Step();
+    FirebaseAnalyticsManager::SendDelayedEvent("currency_coins_earn", "value", 300);
+    StepSeconds(1.0);
+    FirebaseAnalyticsManager::SendDelayedEvent("currency_coins_spend", "value", 950);
+    StepSeconds(1.0);
+    EXPECT_TRUE(service->events().empty());
+    Runtime::Get().Shutdown();
+    EXPECT_EQ(service->events(), (std::vector<Event>{{"currency_coins_spend", "value", "1250", true}}));
+    EXPECT_EQ(FirebaseAnalyticsManager::PendingValue(), 0);
+    EXPECT_FALSE(FirebaseAnalyticsManager::IsSending());
+    // A burst that was already sent is not sent again at the end.
+    auto* again = MakeManager();
+    Step();
+    FirebaseAnalyticsManager::SendDelayedEvent("currency_skips_earn", "value", 5);
+    StepSeconds(3.1);
+    GameObject::Destroy(again->gameObject());
+    Step();
+    EXPECT_EQ(service->events().size(), 2u);
 }

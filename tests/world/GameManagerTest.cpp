@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "core/ApplicationManager.h"
 #include "core/events/InputEvents.h"
 #include "economy/GameData.h"
 #include "platform/physics/Rigidbody.h"
@@ -47,6 +48,21 @@ TEST_F(GameManagerTest, AnUnknownSavedPositionStartsTheTripAtTheGarage) {
     const PointController* garage = GameManager::Points().at("garage");
     EXPECT_LT(glm::length(TripLog::truck->transform().position() - garage->vehicleSpawnPoint->position()),
               0.5f);
+}
+
+// A truck without a trailer ("none") drives alone and nothing is looked for; arriving stores the
+// point as the new position and goes back to the map through the plain one-second transition.
+TEST_F(GameManagerTest, ATripWithoutATrailerArrivesAndGoesStraightBackToTheMap) {
+    PlayerData::general.SetCurrentDestination("sawmill");
+    LoadWorld();
+    ASSERT_TRUE(TripLog::truck);
+    EXPECT_EQ(TripLog::trailer, nullptr);
+    for (const auto& line : logLines()) EXPECT_EQ(line.find("no template"), std::string::npos) << line;
+    GameEvents::current->TripFinish("sawmill");
+    EXPECT_EQ(PlayerData::general.CurrentPosition(), "sawmill");
+    EXPECT_EQ(ApplicationManager::nextSceneName, "Map");
+    EXPECT_FALSE(ApplicationManager::showAdWhileLoading);
+    EXPECT_TRUE(Logged("[ApplicationManager/LoadScene]: Loading the \"Map\" scene"));
 }
 
 TEST_F(GameManagerTest, SelectingTheCraneFreezesTruckAndTrailersAndLeavingItReleasesThem) {

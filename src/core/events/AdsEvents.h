@@ -2,20 +2,15 @@
 #include <string>
 
 #include "core/events/Event.h"
-#include "platform/runtime/Component.h"
+#include "core/events/EventChannel.h"
 
 // The reward of a rewarded video watched to the end, one event per kind of reward.
-// One instance lives on the persistent application object; `current` is set when it is made (a
-// later instance replaces it) and is never cleared, so it stays valid across scene loads. Listeners
+// One instance lives on the persistent application object and is `current` (EventChannel). Listeners
 // subscribe in OnEnable and unsubscribe the same handlers in OnDisable. Raises run on the main
 // thread; subscribe and unsubscribe are safe from any thread.
-class AdsEvents : public Component {
+class AdsEvents : public EventChannel<AdsEvents> {
 public:
-    static inline AdsEvents* current = nullptr;
-
-    AdsEvents() { current = this; }
-    // Forgets `current`; only tests call it, between cases.
-    static void ResetForTests() { current = nullptr; }
+    AdsEvents() { Register(this); }
 
     HR_EVENT(AdsEvents, OnFreeLoading, FreeLoading)
     HR_EVENT(AdsEvents, OnUnloadX2, UnloadX2)

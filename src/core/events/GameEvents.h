@@ -2,24 +2,19 @@
 #include <string>
 
 #include "core/events/Event.h"
-#include "platform/runtime/Component.h"
+#include "core/events/EventChannel.h"
 
 class GameObject;
 class Transform;
 class PointController;
 
 // Trip, spawning, cameras, production ticks, navigation, tutorial steps and the review request.
-// One instance lives on the persistent application object; `current` is set when it is made (a
-// later instance replaces it) and is never cleared, so it stays valid across scene loads. Listeners
+// One instance lives on the persistent application object and is `current` (EventChannel). Listeners
 // subscribe in OnEnable and unsubscribe the same handlers in OnDisable. Raises run on the main
 // thread; subscribe and unsubscribe are safe from any thread.
-class GameEvents : public Component {
+class GameEvents : public EventChannel<GameEvents> {
 public:
-    static inline GameEvents* current = nullptr;
-
-    GameEvents() { current = this; }
-    // Forgets `current`; only tests call it, between cases.
-    static void ResetForTests() { current = nullptr; }
+    GameEvents() { Register(this); }
 
     // selectedDestination: the destination key
     HR_EVENT(GameEvents, OnTripBegin, TripBegin, std::string)

@@ -3,21 +3,16 @@
 
 #include "core/GameTypes.h"
 #include "core/events/Event.h"
-#include "platform/runtime/Component.h"
+#include "core/events/EventChannel.h"
 
 // Garage browsing, selection, purchase and upgrade of vehicles and trailers, the bottom section and the
 // play button. A `key` is a vehicle or trailer key of the catalog.
-// One instance lives on the persistent application object; `current` is set when it is made (a
-// later instance replaces it) and is never cleared, so it stays valid across scene loads. Listeners
+// One instance lives on the persistent application object and is `current` (EventChannel). Listeners
 // subscribe in OnEnable and unsubscribe the same handlers in OnDisable. Raises run on the main
 // thread; subscribe and unsubscribe are safe from any thread.
-class GarageEvents : public Component {
+class GarageEvents : public EventChannel<GarageEvents> {
 public:
-    static inline GarageEvents* current = nullptr;
-
-    GarageEvents() { current = this; }
-    // Forgets `current`; only tests call it, between cases.
-    static void ResetForTests() { current = nullptr; }
+    GarageEvents() { Register(this); }
 
     HR_EVENT(GarageEvents, OnVehicleNext, VehicleNext)
     HR_EVENT(GarageEvents, OnVehiclePrevious, VehiclePrevious)

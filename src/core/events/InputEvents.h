@@ -2,20 +2,15 @@
 #include <string>
 
 #include "core/events/Event.h"
-#include "platform/runtime/Component.h"
+#include "core/events/EventChannel.h"
 
 // Driving and crane controls. An `axis` is a small signed step from an on-screen control.
-// One instance lives on the persistent application object; `current` is set when it is made (a
-// later instance replaces it) and is never cleared, so it stays valid across scene loads. Listeners
+// One instance lives on the persistent application object and is `current` (EventChannel). Listeners
 // subscribe in OnEnable and unsubscribe the same handlers in OnDisable. Raises run on the main
 // thread; subscribe and unsubscribe are safe from any thread.
-class InputEvents : public Component {
+class InputEvents : public EventChannel<InputEvents> {
 public:
-    static inline InputEvents* current = nullptr;
-
-    InputEvents() { current = this; }
-    // Forgets `current`; only tests call it, between cases.
-    static void ResetForTests() { current = nullptr; }
+    InputEvents() { Register(this); }
 
     // axis
     HR_EVENT(InputEvents, OnThrottle, Throttle, int)

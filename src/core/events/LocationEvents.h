@@ -2,20 +2,15 @@
 #include <string>
 
 #include "core/events/Event.h"
-#include "platform/runtime/Component.h"
+#include "core/events/EventChannel.h"
 
 // Loading-bay happenings: the loading area, the popups, loading and unloading.
-// One instance lives on the persistent application object; `current` is set when it is made (a
-// later instance replaces it) and is never cleared, so it stays valid across scene loads. Listeners
+// One instance lives on the persistent application object and is `current` (EventChannel). Listeners
 // subscribe in OnEnable and unsubscribe the same handlers in OnDisable. Raises run on the main
 // thread; subscribe and unsubscribe are safe from any thread.
-class LocationEvents : public Component {
+class LocationEvents : public EventChannel<LocationEvents> {
 public:
-    static inline LocationEvents* current = nullptr;
-
-    LocationEvents() { current = this; }
-    // Forgets `current`; only tests call it, between cases.
-    static void ResetForTests() { current = nullptr; }
+    LocationEvents() { Register(this); }
 
     HR_EVENT(LocationEvents, OnLoadingAreaEnter, LoadingAreaEnter)
     HR_EVENT(LocationEvents, OnLoadingAreaExit, LoadingAreaExit)

@@ -3,21 +3,16 @@
 
 #include "core/GameTypes.h"
 #include "core/events/Event.h"
-#include "platform/runtime/Component.h"
+#include "core/events/EventChannel.h"
 
 // Map popups, source upgrades, factory building, trade actions begun and the drive button. A `key` is a
 // building key of the catalog.
-// One instance lives on the persistent application object; `current` is set when it is made (a
-// later instance replaces it) and is never cleared, so it stays valid across scene loads. Listeners
+// One instance lives on the persistent application object and is `current` (EventChannel). Listeners
 // subscribe in OnEnable and unsubscribe the same handlers in OnDisable. Raises run on the main
 // thread; subscribe and unsubscribe are safe from any thread.
-class MapEvents : public Component {
+class MapEvents : public EventChannel<MapEvents> {
 public:
-    static inline MapEvents* current = nullptr;
-
-    MapEvents() { current = this; }
-    // Forgets `current`; only tests call it, between cases.
-    static void ResetForTests() { current = nullptr; }
+    MapEvents() { Register(this); }
 
     // key
     HR_EVENT(MapEvents, OnSourcePopupOpen, SourcePopupOpen, std::string)

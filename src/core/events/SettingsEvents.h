@@ -2,20 +2,15 @@
 #include <string>
 
 #include "core/events/Event.h"
-#include "platform/runtime/Component.h"
+#include "core/events/EventChannel.h"
 
 // Each settings value changed, raised after the new value has been stored.
-// One instance lives on the persistent application object; `current` is set when it is made (a
-// later instance replaces it) and is never cleared, so it stays valid across scene loads. Listeners
+// One instance lives on the persistent application object and is `current` (EventChannel). Listeners
 // subscribe in OnEnable and unsubscribe the same handlers in OnDisable. Raises run on the main
 // thread; subscribe and unsubscribe are safe from any thread.
-class SettingsEvents : public Component {
+class SettingsEvents : public EventChannel<SettingsEvents> {
 public:
-    static inline SettingsEvents* current = nullptr;
-
-    SettingsEvents() { current = this; }
-    // Forgets `current`; only tests call it, between cases.
-    static void ResetForTests() { current = nullptr; }
+    SettingsEvents() { Register(this); }
 
     // value
     HR_EVENT(SettingsEvents, OnSoundVolumeChanged, SoundVolumeChanged, float)

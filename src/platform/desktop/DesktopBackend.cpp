@@ -112,6 +112,7 @@ DesktopBackend::~DesktopBackend() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     // GL objects go while their context is still current.
     if (context_) SDL_GL_MakeCurrent(window_, context_);
+    DropFences();
     scene_.reset();
     ui_.reset();
     frame_.reset();
@@ -289,6 +290,7 @@ void DesktopBackend::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     SDL_GL_SwapWindow(window_);
+    BoundFramesInFlight();
     const int fps = RenderSettings::Current().targetFrameRate();
     if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -297,6 +299,28 @@ void DesktopBackend::EndFrame() {
         const uint64_t ms = (until - now) * 1000 / freq;
         if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));  // sleep most of it, spin the last ms
     }
+}
+
+void DesktopBackend::BoundFramesInFlight() {
+    if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) framesInFlight_.push_back(fence);
+    while (framesInFlight_.size() > kMaxFramesInFlight) {
+        GLsync oldest = framesInFlight_.front();
+        // The first wait flushes, so the fence is sure to be reached; a lost context (or any other
+        // error) gives up on this fence rather than waiting for good.
+        GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+        GLenum result;
+        do {
+            result = glClientWaitSync(oldest, flags, 100'000'000);  // 100 ms a round
+            flags = 0;
+        } while (result == GL_TIMEOUT_EXPIRED);
+        glDeleteSync(oldest);
+        framesInFlight_.erase(framesInFlight_.begin());
+    }
+}
+
+void DesktopBackend::DropFences() {
+    for (GLsync fence : framesInFlight_) glDeleteSync(fence);
+    framesInFlight_.clear();
 }
 
 bool DesktopBackend::SaveScreenshot(const std::string& path) {

@@ -19,6 +19,7 @@ struct SDL_Window;
 typedef void* SDL_GLContext;
 typedef struct _SDL_GameController SDL_GameController;
 union SDL_Event;
+typedef struct __GLsync* GLsync;
 
 // The game in a window: SDL2 window and events, an OpenGL 3.3 core context (through libepoxy),
 // the 3D renderer and the interface overlay drawn in the runtime's render phase, the frame cap of
@@ -61,6 +62,13 @@ public:
     void RenderNow();
     // Waits until the GL has finished every command (honest frame timing).
     void Finish();
+    // At most this many swapped frames are queued in the GL at once. A run with a fixed frame
+    // time has no frame cap, and without this bound the driver queues frames faster than it
+    // draws them (llvmpipe on the offscreen driver grew by gigabytes within seconds).
+    // On llvmpipe the fence also flushes each frame, which the offscreen driver's swap does not.
+    static constexpr size_t kMaxFramesInFlight = 2;
+    // Swapped frames the GL may still be working on (at most kMaxFramesInFlight after EndFrame).
+    size_t framesInFlight() const { return framesInFlight_.size(); }
     // Size of the drawable in pixels (may differ from the window's on high-density screens).
     int drawableWidth() const;
     int drawableHeight() const;
@@ -75,6 +83,9 @@ private:
     DesktopBackend() = default;
     bool Open(const DesktopOptions& options, std::string* error);
     void Dispatch(const SDL_Event& e);
+    // Fences the frame just swapped and waits for the oldest until kMaxFramesInFlight remain.
+    void BoundFramesInFlight();
+    void DropFences();
     int FingerId(int64_t finger);
 
     DesktopOptions options_;
@@ -101,4 +112,5 @@ private:
     std::map<int64_t, int> fingers_;
     std::map<int, SDL_GameController*> pads_;
     std::string glRenderer_;
+    std::vector<GLsync> framesInFlight_;  // oldest first
 };

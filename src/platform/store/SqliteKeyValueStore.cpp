@@ -109,21 +109,33 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenOrExplain(const st
         return nullptr;
     };
     if (!SqliteSaveFile::PrepareFolder(path, &reason)) return fail(reason);
+    // Ownership comes before SQLite opens the file, so a second game never even vets it.
+    int owner = SqliteSaveFile::TakeOwnership(path, &reason);
+    if (owner < 0) return fail(reason);
+    auto failOwned = [&](const std::string& why) {
+        close(owner);
+        return fail(why);
+    };
 
     sqlite3* db = nullptr;
     auto outcome = SqliteSaveFile::OpenVetted(path, &db, &reason);
     if (outcome == SqliteSaveFile::Outcome::Damaged) {
         std::string movedTo, moveError;
         if (!SqliteSaveFile::MoveAside(path, &movedTo, &moveError))
-            return fail("the file is damaged (" + reason + ") and cannot be moved aside (" + moveError + ")");
+            return failOwned("the file is damaged (" + reason + ") and cannot be moved aside (" + moveError +
+                             ")");
         EngineLog::Write(LogSeverity::Warning, "Save store: " + Quoted(path) + " is damaged (" + reason +
                                                    "); moved it to " + Quoted(movedTo) +
                                                    " and started a fresh save");
+        // The lock went with the moved file; the fresh one is taken before SQLite creates it.
+        close(owner);
+        owner = SqliteSaveFile::TakeOwnership(path, &reason);
+        if (owner < 0) return fail(reason);
         outcome = SqliteSaveFile::OpenVetted(path, &db, &reason);
     }
-    if (outcome != SqliteSaveFile::Outcome::Opened) return fail(reason);
+    if (outcome != SqliteSaveFile::Outcome::Opened) return failOwned(reason);
 
-    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, db));
+    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, db, owner));
     if (!store->Prepare(&reason)) return fail(reason);
     store->LoadRows();
     return store;
@@ -146,22 +158,40 @@ std::string SqliteKeyValueStore::DefaultStorePath() {
     return home + "/.local/share/haulroad/save.db";
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db, int ownerFd)
+    : path_(std::move(path)), db_(db), ownerFd_(ownerFd) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-    if (!pending_.empty() && db_) {
+    std::string error;
+    if (!Close(&error)) EngineLog::Write(LogSeverity::Error, error);
+}
+
+bool SqliteKeyValueStore::Close(std::string* error) {
+    if (!db_) return true;
+    bool saved = true;
+    if (!pending_.empty()) {
         // The last chance for these values, so this one may wait a moment for a lock.
         sqlite3_busy_timeout(db_, 500);
         std::string err;
-        if (!WritePending(&err))
-            EngineLog::Write(LogSeverity::Error, "Save store: lost " + std::to_string(pending_.size()) +
-                                                     " unsaved value(s) on closing " + Quoted(path_) + " (" +
-                                                     err + ")");
+        if (WritePending(&err)) {
+            pending_.clear();
+        } else {
+            saved = false;
+            if (error)
+                *error = "Save store: lost " + std::to_string(pending_.size()) + " unsaved value(s) on closing " +
+                         Quoted(path_) + " (" + err + ")";
+        }
     }
     sqlite3_finalize(begin_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(commit_);
+    begin_ = upsert_ = commit_ = nullptr;
     sqlite3_close_v2(db_);
+    db_ = nullptr;
+    // Only now: closing a descriptor of the file would drop SQLite's locks while it still had them.
+    if (ownerFd_ >= 0) close(ownerFd_);
+    ownerFd_ = -1;
+    return saved;
 }
 
 bool SqliteKeyValueStore::Prepare(std::string* error) {
@@ -220,7 +250,7 @@ void SqliteKeyValueStore::OnSet(const std::string& key, const Value& value) {
 }
 
 void SqliteKeyValueStore::Commit() {
-    if (pending_.empty()) return;
+    if (pending_.empty() || !db_) return;
     std::string err;
     if (WritePending(&err)) {
         if (failedCommits_ > 0)

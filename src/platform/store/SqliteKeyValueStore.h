@@ -31,8 +31,11 @@ public:
     // database, fails `PRAGMA integrity_check` or holds a `prefs` table of another shape is renamed
     // to "<path>.corrupt-YYYYMMDD-HHMMSS" (with "-N" added if that name is taken; its -wal and -shm
     // files follow it), a warning says why, and a fresh save is started. When the save cannot be
-    // opened at all (folder not creatable or not writable, file read-only, a folder in the way)
+    // opened at all (folder not creatable or not writable, file read-only, a folder in the way,
+    // another running game using it, a lock another program holds, another program's database)
     // returns null and, if `error` is given, a message for the player naming the path and the reason.
+    // The open store holds the save for this process until it closes (an advisory lock on the
+    // file), so a second game on the same save is refused at its start instead of losing writes.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, std::string* error);
 
     // "$XDG_DATA_HOME/haulroad/save.db", or "$HOME/.local/share/haulroad/save.db" when XDG_DATA_HOME
@@ -40,7 +43,12 @@ public:
     // account's home folder. Empty only if no home folder is known at all.
     static std::string DefaultStorePath();
 
-    // Commits what is still queued (errors are logged), then closes the file.
+    // Commits what is still queued, waiting up to half a second for a lock another program holds,
+    // and closes the file. False, with a message naming the path and how many values were lost,
+    // when the last values could not be written. Later calls (and reads and sets) still work on
+    // the memory and write nothing.
+    bool Close(std::string* error);
+    // Closes (see Close) if that has not been done; a loss is logged.
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
@@ -56,7 +64,7 @@ protected:
     void OnSet(const std::string& key, const Value& value) override;
 
 private:
-    SqliteKeyValueStore(std::string path, sqlite3* db);
+    SqliteKeyValueStore(std::string path, sqlite3* db, int ownerFd);
     static std::unique_ptr<SqliteKeyValueStore> OpenOrExplain(const std::string& path, std::string* error);
     bool Prepare(std::string* error);
     void LoadRows();
@@ -64,6 +72,7 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    int ownerFd_ = -1;  // holds the save for this process (SqliteSaveFile::TakeOwnership)
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,19 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The reason for a failure while vetting: a lock held elsewhere is said as such.
+std::string FailureReason(sqlite3* db, int rc) {
+    if (IsBusy(rc))
+        return "another program holds a lock on it (" + Message(db, rc) +
+               "); close that program (an sqlite3 shell in a transaction?) and start again";
+    return Message(db, rc);
+}
+
 bool Exists(const std::string& p) {
     struct stat st;
     return lstat(p.c_str(), &st) == 0;
@@ -192,12 +206,25 @@ SqliteSaveFile::Outcome SqliteSaveFile::OpenVetted(const std::string& path, sqli
     std::string verdict;
     rc = Run(db, "PRAGMA integrity_check", &verdict);
     if (IsDamage(rc)) return fail(Outcome::Damaged, Message(db, rc));
-    if (rc != SQLITE_OK) return fail(Outcome::Failed, Message(db, rc));
+    if (rc != SQLITE_OK) return fail(Outcome::Failed, FailureReason(db, rc));
     if (verdict != "ok") return fail(Outcome::Damaged, "the integrity check failed: " + OneLine(verdict));
 
     std::string type;
     rc = Run(db, "SELECT type FROM sqlite_schema WHERE lower(name) = 'prefs'", &type);
-    if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, Message(db, rc));
+    if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, FailureReason(db, rc));
+    if (type.empty()) {
+        // Without a prefs table only an empty database is a new save; anything else belongs to
+        // another program, and writing into it (or moving it aside) would not be ours to do.
+        std::string others;
+        rc = Run(db,
+                 "SELECT group_concat(name, ', ') FROM (SELECT name FROM sqlite_schema "
+                 "WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name)",
+                 &others);
+        if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, FailureReason(db, rc));
+        if (!others.empty())
+            return fail(Outcome::Failed, "it is another program's database (holding " + OneLine(others) +
+                                             ") with no prefs table; it was left as it is");
+    }
     if (!type.empty() && type != "table")
         return fail(Outcome::Damaged, "prefs is a " + type + ", not a table");
     if (type == "table") {
@@ -209,7 +236,7 @@ SqliteSaveFile::Outcome SqliteSaveFile::OpenVetted(const std::string& path, sqli
 
     std::string mode;
     rc = Run(db, "PRAGMA journal_mode = WAL", &mode);
-    if (rc != SQLITE_OK) return fail(Outcome::Failed, Message(db, rc));
+    if (rc != SQLITE_OK) return fail(Outcome::Failed, FailureReason(db, rc));
     if (mode != "wal")
         return fail(Outcome::Failed, "the WAL journal cannot be used here (mode " + mode + ")");
     // In WAL mode NORMAL syncs at checkpoints only: a commit survives a killed process, and a power
@@ -222,7 +249,7 @@ SqliteSaveFile::Outcome SqliteSaveFile::OpenVetted(const std::string& path, sqli
     // A write lock proves the file is writable now rather than at the first commit.
     if (rc == SQLITE_OK) rc = Run(db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
-    if (rc != SQLITE_OK) return fail(Outcome::Failed, Message(db, rc));
+    if (rc != SQLITE_OK) return fail(Outcome::Failed, FailureReason(db, rc));
     if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome::Failed, "the file is read-only");
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -231,6 +258,27 @@ SqliteSaveFile::Outcome SqliteSaveFile::OpenVetted(const std::string& path, sqli
     sqlite3_busy_timeout(db, 0);
     *out = db;
     return Outcome::Opened;
+}
+
+int SqliteSaveFile::TakeOwnership(const std::string& path, std::string* reason) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *reason = "the file cannot be opened (" + std::string(std::strerror(errno)) + ")";
+        return -1;
+    }
+    int rc;
+    do rc = flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int err = errno;
+        close(fd);
+        *reason = err == EWOULDBLOCK
+                      ? std::string("another running game is using it; close that one first, or give this one "
+                                    "another save with --store")
+                      : "it cannot be locked (" + std::string(std::strerror(err)) + ")";
+        return -1;
+    }
+    return fd;
 }
 
 bool SqliteSaveFile::MoveAside(const std::string& path, std::string* movedTo, std::string* error) {

@@ -10,7 +10,9 @@
 #include "core/events/LocationEvents.h"
 #include "core/events/MapEvents.h"
 #include "core/events/SettingsEvents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/runtime/GameObject.h"
+#include "settings/SettingsManager.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -144,6 +146,35 @@ TEST_F(EventChannelsTest, ADestroyedListenerLeavesNoEntry) {
     EXPECT_EQ(GameEvents::current->OnVehicleSpawned.listenerCount(), 0u);
     EXPECT_EQ(LocationEvents::current->OnLoadingComplete.listenerCount(), 0u);
     LocationEvents::current->LoadingComplete();  // would touch the destroyed listener otherwise
+}
+
+// A second set of channels (a start-up scene built twice) goes before the persistent one: each
+// `current` returns to the persistent channel, which its listeners still hear through, and once
+// every channel is gone `current` is none, so a listener disabled last touches nothing destroyed.
+TEST_F(EventChannelsTest, ADestroyedChannelHandsCurrentBackToTheOneBeforeIt) {
+    auto* settings = app->AddComponent<SettingsManager>();
+    GameObject* second = GameObject::Create("App2");
+    EventChannels::AddTo(second);
+    ASSERT_EQ(SettingsEvents::current, second->GetComponent<SettingsEvents>());
+    GameObject::Destroy(second);
+    Step();
+    EXPECT_EQ(GameEvents::current, app->GetComponent<GameEvents>());
+    EXPECT_EQ(GarageEvents::current, app->GetComponent<GarageEvents>());
+    EXPECT_EQ(InputEvents::current, app->GetComponent<InputEvents>());
+    EXPECT_EQ(LocationEvents::current, app->GetComponent<LocationEvents>());
+    EXPECT_EQ(MapEvents::current, app->GetComponent<MapEvents>());
+    EXPECT_EQ(SettingsEvents::current, app->GetComponent<SettingsEvents>());
+    EXPECT_EQ(AdsEvents::current, app->GetComponent<AdsEvents>());
+    SettingsEvents::current->SoundVolumeChanged(0.25f);
+    EXPECT_FLOAT_EQ(AudioSystem::Get().volume(), 0.25f);
+
+    // The channels first, their listener after them.
+    GameObject::Destroy(app->GetComponent<SettingsEvents>());
+    Step();
+    EXPECT_EQ(SettingsEvents::current, nullptr);
+    settings->SetEnabled(false);
+    settings->SetEnabled(true);
+    AudioSystem::Get().ResetForTests();
 }
 
 }  // namespace

@@ -148,6 +148,21 @@ TEST_F(DesktopBackendTest, FullscreenKeysToggleTheWindowAndAreNotForwarded) {
     EXPECT_EQ(sink.calls, std::vector<std::string>{"key Return down"});
 }
 
+// A run with a fixed frame time has no frame cap; the backend still never lets more than a couple
+// of swapped frames queue up in the GL, and the last frame drawn is still there to save.
+TEST_F(DesktopBackendTest, AFixedStepRunKeepsAtMostTwoFramesInFlight) {
+    OPEN_OR_SKIP(DesktopOptions::LastFrame::Auto, 1.0 / 60.0);
+    size_t most = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        most = std::max(most, backend_->framesInFlight());
+    }
+    EXPECT_EQ(most, DesktopBackend::kMaxFramesInFlight);
+    EXPECT_LE(DesktopBackend::kMaxFramesInFlight, 3u);
+    TempDir dir;
+    EXPECT_TRUE(backend_->SaveScreenshot(dir.file("last.png")));
+}
+
 TEST_F(DesktopBackendTest, QuitEndsTheLoop) {
     OPEN_OR_SKIP();
     SDL_Event quit{};

@@ -276,6 +276,32 @@ TEST_F(SqliteKeyValueStoreTest, ClosingTheStoreCommitsWhatIsQueued) {
     EXPECT_EQ(store->GetString("gm_general_position"), "forest");
 }
 
+// Closing is the last chance for queued values: a lock held past it loses them, and Close says so
+// (the program turns that into a message and a failed exit) instead of ending as if all was saved.
+TEST_F(SqliteKeyValueStoreTest, ClosingWhileAnotherWriterHoldsTheLockReportsTheLostValues) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("gm_general_coins", 1500);
+    store->Commit();
+    RawDatabase other(path);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    store->SetInt("gm_general_coins", 1400);
+    store->SetString("gm_general_position", "forest");
+    std::string error;
+    EXPECT_FALSE(store->Close(&error));
+    EXPECT_NE(error.find("lost 2 unsaved value(s) on closing \"" + path + "\""), std::string::npos) << error;
+    EXPECT_TRUE(store->Close(&error));  // closed already: nothing more to lose or say
+    ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+    EXPECT_EQ(other.Scalar("SELECT value FROM prefs WHERE key = 'gm_general_coins'"), "1500");
+
+    // Without the lock, Close writes what is queued and succeeds.
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("gm_general_coins", 1300);
+    EXPECT_TRUE(store->Close(&error)) << error;
+    EXPECT_EQ(other.Scalar("SELECT value FROM prefs WHERE key = 'gm_general_coins'"), "1300");
+}
+
 TEST_F(SqliteKeyValueStoreTest, AFailedCommitLogsOnceKeepsTheWritesAndSucceedsLater) {
     auto store = OpenStore();
     ASSERT_TRUE(store);

@@ -226,9 +226,76 @@ TEST_F(SqliteSaveFileTest, ALockedSaveIsNotMistakenForADamagedOne) {
     ASSERT_EQ(other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"), SQLITE_OK) << other.error();
     std::string error;
     EXPECT_FALSE(SqliteKeyValueStore::Open(path, &error));
-    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    EXPECT_NE(error.find("another program holds a lock on it (database is locked)"), std::string::npos) << error;
     EXPECT_TRUE(MovedAside(dir.path()).empty());
     ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+}
+
+// Two games on one save would each keep their own memory and overwrite each other's writes; the
+// second is refused at its start, and the save is free again once the first has closed.
+TEST_F(SqliteSaveFileTest, ASaveAnotherGameHoldsIsRefusedUntilItCloses) {
+    std::string error;
+    auto first = SqliteKeyValueStore::Open(path, &error);
+    ASSERT_TRUE(first) << error;
+    first->SetInt("gm_general_coins", 900);
+    first->Commit();
+    EXPECT_FALSE(SqliteKeyValueStore::Open(path, &error));
+    EXPECT_NE(error.find("Cannot open the save store \"" + path + "\": another running game is using it"),
+              std::string::npos)
+        << error;
+    first->SetInt("gm_general_coins", 800);
+    first->Commit();
+    EXPECT_EQ(first->pendingCount(), 0u);
+    first.reset();
+    auto second = SqliteKeyValueStore::Open(path, &error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(second->GetInt("gm_general_coins"), 800);
+    EXPECT_TRUE(MovedAside(dir.path()).empty());
+}
+
+// A file that holds anything but a save is not given a prefs table; an empty file or no file is a
+// new save.
+TEST_F(SqliteSaveFileTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
+    struct Case {
+        std::string name;
+        std::function<void(const std::string&)> make;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"tables of another program",
+         [](const std::string& p) {
+             RawDatabase(p).Exec("CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT); "
+                                 "CREATE TABLE orders (id INTEGER, user INTEGER); INSERT INTO users VALUES (1, 'ann')");
+         },
+         true},
+        {"a view only", [](const std::string& p) { RawDatabase(p).Exec("CREATE VIEW numbers AS SELECT 1 AS n"); },
+         true},
+        {"an empty file", [](const std::string& p) { WriteBytes(p, ""); }, false},
+        {"no file", [](const std::string&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const std::string save = caseDir.file("save.db");
+        c.make(save);
+        const std::string before = ReadBytes(save);
+        std::string error;
+        auto store = SqliteKeyValueStore::Open(save, &error);
+        EXPECT_TRUE(MovedAside(caseDir.path()).empty());
+        if (!c.refused) {
+            ASSERT_TRUE(store) << error;
+            store->SetInt("gm_general_coins", 1300);
+            store.reset();
+            EXPECT_EQ(RawDatabase(save).Scalar("SELECT value FROM prefs WHERE key = 'gm_general_coins'"), "1300");
+            continue;
+        }
+        EXPECT_FALSE(store);
+        EXPECT_NE(error.find("Cannot open the save store \"" + save + "\": it is another program's database"),
+                  std::string::npos)
+            << error;
+        EXPECT_TRUE(ReadBytes(save) == before) << "the file was changed";
+        EXPECT_EQ(RawDatabase(save).Scalar("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'"), "0");
+    }
 }
 
 TEST_F(SqliteSaveFileTest, MissingFoldersAreCreated) {
