@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -120,17 +121,22 @@ std::string CheckNothingLost(const Rows& before, const Rows& after) {
 class Child {
 public:
     Child(const std::vector<std::string>& args, const std::string& home) {
+        // Everything the child needs is made before the fork: other lanes' threads may hold the
+        // allocator's or the environment's locks at that moment.
+        std::vector<std::string> env{"HOME=" + home, "XDG_DATA_HOME=" + home + "/data"};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) env.emplace_back(*e);
+        std::vector<char*> envp, argv{const_cast<char*>(HAULROAD_BINARY)};
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ != 0) return;
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        std::vector<char*> argv{const_cast<char*>(HAULROAD_BINARY)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(HAULROAD_BINARY, argv.data());
+        execve(HAULROAD_BINARY, argv.data(), envp.data());
         _exit(127);
     }
     // Kills the child if it still runs; true when it had to be killed.
