@@ -289,7 +289,9 @@ TEST_F(ProgramKillStorm, FreshSavesKilledInPlayKeepTheirBooksAndStartAgain) {
     for (auto& t : lanes) t.join();
     std::cout << "[ kill storm ] fresh saves: " << kills << " kills in " << played << " rounds, " << midLoading
               << " left between the first and the last Logs\n";
-    EXPECT_GE(kills, std::min(rounds, 20)) << "the storm hardly killed anything";
+    // Some games end before their moment comes; most must be killed (a sanitizer build plays slowly
+    // and fits fewer rounds in the time).
+    EXPECT_GE(kills, std::max(5, played / 2)) << "the storm hardly killed anything";
     EXPECT_GT(midLoading, 0) << "no kill landed in the loading";
 }
 
@@ -312,7 +314,7 @@ TEST_F(ProgramKillStorm, OneSaveKilledAgainAndAgainStaysSound) {
             ++kills;
     }
     std::cout << "[ kill storm ] one save: " << kills << " kills in " << round << " rounds\n";
-    EXPECT_GE(kills, std::min(rounds, 20)) << "the storm hardly killed anything";
+    EXPECT_GE(kills, std::max(5, round - 1)) << "the storm hardly killed anything";
     std::string out;
     EXPECT_EQ(RunProgram({"--headless", "--store", store, "--frames", "30"}, &out, home), 0) << out;
     EXPECT_EQ(IntegrityCheck(store), "ok");
