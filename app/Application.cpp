@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataPaths.h"
+#include "app/RunControl.h"
 #include "content/Content.h"
 #include "core/ApplicationManager.h"
 #include "core/GlobalScripts.h"
@@ -18,7 +19,6 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/LocalAnalyticsService.h"
-#include "platform/script/InputScriptRunner.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "world/AutoDriver.h"
@@ -126,37 +126,23 @@ int RunApplication(int argc, char** argv) {
         backend = std::move(desktop);
     }
 
-    // A script plays the player's part; the run ends with it (status 3 when a line fails).
-    std::unique_ptr<InputScriptRunner> script;
-    if (!cl.scriptPath.empty()) {
-        script = std::make_unique<InputScriptRunner>(InputScriptRunner::FromFile(cl.scriptPath));
-        if (script->failed()) {
-            std::cerr << "haulroad: " << script->error() << "\n";
-            return script->exitStatus();
-        }
-        Backend* b = backend.get();
-        script->SetScreenshot([b](const std::string& file) { return b->SaveScreenshot(file); });
-        script->Attach();
-    }
+    // --exec, --script and --record.
+    RunControl run;
+    int startStatus = 0;
+    if (!run.Start(cl, *backend, &startStatus)) return startStatus;
     SceneManager::LoadScene(kStartupSceneName);
 
     int status = 0;
     long frames = 0;
     while (!quitRequested && backend->BeginFrame()) {
-        Runtime::Get().Frame(backend->FrameDelta());
+        Runtime::Get().Frame(run.FrameDelta(backend->FrameDelta()));
         backend->EndFrame();
         ++frames;
         if (cl.frames && frames >= *cl.frames) break;
         if (cl.seconds && Time::timeAsDouble() + 1e-9 >= *cl.seconds) break;
-        if (script && script->done()) break;
+        if (run.Done()) break;
     }
-    if (script && script->failed()) {
-        std::cerr << "haulroad: " << script->error() << "\n";
-        status = script->exitStatus();
-    } else if (script && !script->done()) {
-        std::cerr << "haulroad: the run ended before the script did (line " << script->position() + 1 << ")\n";
-    }
-    if (script) script->Detach();
+    status = run.Finish();
     if (!cl.screenshotPath.empty() && !backend->SaveScreenshot(cl.screenshotPath)) {
         std::cerr << "haulroad: no screenshot written to " << cl.screenshotPath
                   << (backend->rendersFrames() ? "" : " (a headless run draws nothing)") << "\n";

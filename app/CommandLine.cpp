@@ -34,6 +34,8 @@ std::string CommandLine::Usage() {
            "  --data DIR          read the data files from DIR\n"
            "  --scene NAME        start in the scene NAME (Garage, Map, World, Location, Loading)\n"
            "  --script FILE       play an input script of player actions\n"
+           "  --record FILE       write what the player does as an input script that replays the run\n"
+           "  --exec \"CMD\"        run a debug console command at start (may be given more than once)\n"
            "  --autodrive         drive the truck along the roads to the destination\n"
            "  --screenshot FILE   save the last rendered frame as PNG at exit\n"
            "  --width W           window width in pixels (default 1280)\n"
@@ -56,6 +58,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         {"--data", [&](const std::string& v) { return !v.empty() && (cl.dataDir = v, true); }},
         {"--scene", [&](const std::string& v) { return !v.empty() && (cl.scene = v, true); }},
         {"--script", [&](const std::string& v) { return !v.empty() && (cl.scriptPath = v, true); }},
+        {"--record", [&](const std::string& v) { return !v.empty() && (cl.recordPath = v, true); }},
+        {"--exec", [&](const std::string& v) { return !v.empty() && (cl.exec.push_back(v), true); }},
         {"--screenshot", [&](const std::string& v) { return !v.empty() && (cl.screenshotPath = v, true); }},
         {"--probe-url", [&](const std::string& v) { return !v.empty() && (cl.probeUrl = v, true); }},
         {"--width", [&](const std::string& v) { long n; return ParseLong(v, &n) && n >= 64 && n <= 16384 && (cl.width = int(n), true); }},

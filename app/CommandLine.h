@@ -13,6 +13,8 @@ struct CommandLine {
     std::string dataDir;       // empty: the data folder found beside the program or in the source tree
     std::string scene;         // empty: the start-up choice (garage or map)
     std::string scriptPath;
+    std::string recordPath;            // write the player's input here as a replayable script
+    std::vector<std::string> exec;     // debug console commands run at start, in order
     std::string screenshotPath;
     std::string probeUrl;      // empty: the built-in address of the internet check
     bool autodrive = false;

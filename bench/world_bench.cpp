@@ -1,6 +1,7 @@
 // One World frame without drawing: the fixed physics step and every component's game logic, with
-// the full world (terrain, roads, buildings, every point's volume), the truck driven by the
-// autodrive and, in the loaded case, a three-body trailer set with every bed full of logs.
+// the full world (terrain, roads, buildings, every point's volume), twenty traffic cars, the
+// route guidance and its minimap, the truck driven by the autodrive and, in the loaded case, a
+// three-body trailer set with every bed full of logs.
 // Each frame is 0.02 s of game time, so every frame runs exactly one physics step. The frame
 // times are collected one by one and reported as median and spread.
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "save/PlayerData.h"
 #include "world/AutoDriver.h"
 #include "world/GameManager.h"
@@ -93,11 +95,14 @@ void BM_WorldFrame(benchmark::State& state) {
     SetUpWorld(trailer);
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
+    auto* traffic = SceneManager::FindObjectOfType<TrafficSystem>();
+    double carFrames = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Runtime::Get().Frame(kFrame);
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (traffic) carFrames += traffic->activeCount();
     }
     std::sort(micros.begin(), micros.end());
     auto at = [&](double q) {
@@ -112,6 +117,8 @@ void BM_WorldFrame(benchmark::State& state) {
     if (auto* set = SceneManager::FindObjectOfType<TrailerController>()) cargo = set->GetCargoAmount();
     state.counters["cargo_aboard"] = cargo;
     state.counters["physics_objects"] = Physics::objectCount();
+    // Cars on the road, on average over the measured frames (the pool holds twenty).
+    state.counters["traffic_cars_mean"] = carFrames / static_cast<double>(std::max<size_t>(micros.size(), 1));
     TearDownWorld();
 }
 

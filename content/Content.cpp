@@ -2,14 +2,19 @@
 
 #include "content/scenes/Scenes.h"
 #include "content/world/BayLayoutStore.h"
+#include "content/world/WorldLayout.h"
 #include "content/world/WorldLayoutStore.h"
+#include "content/world/WorldPlaces.h"
 #include "economy/GameData.h"
 
 // The world and bay layouts are checked here too, so a broken file stops the start instead of
-// leaving the first trip or the first loading in an empty scene.
+// leaving the first trip or the first loading in an empty scene; then the catalog and the world
+// are checked against each other.
 bool LoadGameContent(const std::string& dataDir, std::string* error) {
-    return GameData::Load(dataDir, error) && WorldLayoutStore::Get(dataDir, error) != nullptr &&
-           BayLayoutStore::Get(dataDir, error) != nullptr;
+    if (!GameData::Load(dataDir, error)) return false;
+    const WorldLayout* world = WorldLayoutStore::Get(dataDir, error);
+    if (!world || !WorldPlaces::Check(*world, dataDir, error)) return false;
+    return BayLayoutStore::Get(dataDir, error) != nullptr;
 }
 
 void RegisterContent(const ContentOptions& options) {

@@ -16,9 +16,9 @@ flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 
 declare -A sources=(
   [cargo_format]="src/location/CargoFormat.cpp src/core/GameTypes.cpp"
-  [catalog_reader]="src/economy/CatalogReader.cpp src/economy/CatalogRules.cpp src/economy/VehicleGameData.cpp src/core/GameTypes.cpp"
-  [world_layout]="content/world/WorldLayout.cpp src/platform/navigation/RoadGraph.cpp src/platform/runtime/Math.cpp"
-  [bay_layout]="content/world/BayLayout.cpp content/world/WorldLayout.cpp src/platform/navigation/RoadGraph.cpp src/platform/runtime/Math.cpp"
+  [catalog_reader]="src/economy/CatalogReader.cpp src/economy/CatalogRules.cpp src/economy/VehicleGameData.cpp src/core/GameTypes.cpp src/platform/json/JsonFile.cpp"
+  [world_layout]="content/world/WorldLayout.cpp src/platform/navigation/RoadGraph.cpp src/platform/runtime/Math.cpp src/platform/json/JsonFile.cpp"
+  [bay_layout]="content/world/BayLayout.cpp content/world/WorldLayout.cpp src/platform/navigation/RoadGraph.cpp src/platform/runtime/Math.cpp src/platform/json/JsonFile.cpp"
   [input_script]="src/platform/script/InputScript.cpp"
   [store_values]="src/platform/store/SqliteKeyValueStore.cpp src/platform/store/SqliteSaveFile.cpp src/platform/store/MemoryKeyValueStore.cpp src/platform/log/EngineLog.cpp"
 )

@@ -20,9 +20,19 @@ constexpr Color kPanel = Color::Rgba32(22, 27, 34, 190);
 constexpr Color kPedal = Color::Rgba32(70, 76, 86, 230);
 constexpr Color kGasPressed = Color::Rgba32(46, 160, 67, 240);
 constexpr Color kBrakePressed = Color::Rgba32(200, 50, 45, 240);
-constexpr float kLeverWidth = 110.0f;
+// The pedals and the lever stand side by side at the lower right, kGap apart, as narrow as a
+// thumb allows: on a 4:3 screen the canvas is 1663 wide, and the cluster must stay right of the
+// trailer behind the truck and of the bay's loading button in the bottom middle (to 1051 there).
+constexpr float kPedalWidth = 180.0f;
+constexpr float kGap = 20.0f;
+constexpr float kGasX = -40.0f;
+constexpr float kBrakeX = kGasX - kPedalWidth - kGap;
+constexpr float kLeverX = kBrakeX - kPedalWidth - kGap;
+constexpr float kLeverWidth = 100.0f;
 constexpr float kLeverTravel = 240.0f;
 constexpr float kKnob = 60.0f;
+constexpr float kMarkWidth = 50.0f;
+static_assert(1663.0f + kLeverX - kMarkWidth - kLeverWidth > 1051.0f);
 constexpr Color kHint = Color::Rgba32(230, 126, 34, 235);
 
 // One picture of a pedal, covering the pedal's tap area and taking no hits of its own.
@@ -40,7 +50,7 @@ HoldButton* Pedal(GameObject* canvas, const std::string& name, float x, Gameplay
                   void (GameplayHUD::*use)(int)) {
     HoldButton* pedal = UiFactory::HoldButton(canvas, name);
     pedal->GetComponent<Image>()->SetColor(Color::Clear());
-    UiFactory::Place(pedal, {1, 0}, {1, 0}, {x, 40}, {200, 300});
+    UiFactory::Place(pedal, {1, 0}, {1, 0}, {x, 40}, {kPedalWidth, 300});
     pedal->onDown.AddListener(hud, [hud, use] { (hud->*use)(1); });
     pedal->onUp.AddListener(hud, [hud, use] { (hud->*use)(0); });
     return pedal;
@@ -91,27 +101,28 @@ GameplayHUD* BuildDrivingScreen() {
     SteeringButton(canvas, "arrow_right", 1, 300, hud);
 
     // Pedals, lower right: brake, then gas at the edge.
-    HoldButton* brake = Pedal(canvas, "UseBrakes", -280, hud, &GameplayHUD::UseBrakes);
+    HoldButton* brake = Pedal(canvas, "UseBrakes", kBrakeX, hud, &GameplayHUD::UseBrakes);
     hud->_pedalBrakeNormal = PedalPicture(brake->gameObject(), "pedalBrakeNormal", "BRAKE", kPedal);
     hud->_pedalBrakePressed = PedalPicture(brake->gameObject(), "pedalBrakePressed", "BRAKE", kBrakePressed);
     hud->_pedalBrakePressed->SetActive(false);
-    HoldButton* gas = Pedal(canvas, "UseGas", -40, hud, &GameplayHUD::UseGas);
+    HoldButton* gas = Pedal(canvas, "UseGas", kGasX, hud, &GameplayHUD::UseGas);
     hud->_pedalGasNormal = PedalPicture(gas->gameObject(), "pedalGasNormal", "GAS", kPedal);
     hud->_pedalGasPressed = PedalPicture(gas->gameObject(), "pedalGasPressed", "GAS", kGasPressed);
     hud->_pedalGasPressed->SetActive(false);
 
-    // The shift lever left of the pedals: park at the top, drive at the bottom. The knob's travel
-    // stays inside the lever's panel; the marks stand beside the four positions.
+    // The shift lever left of the brake, park at the top and drive at the bottom, with its marks
+    // on its own panel rather than over the world.
     Image* lever = UiFactory::Image(canvas, "ShiftPanel", {}, kPanel);
     lever->SetRaycastTarget(false);
-    UiFactory::Place(lever, {1, 0}, {1, 0}, {-560, 40}, {kLeverWidth, kLeverTravel + kKnob});
+    UiFactory::Place(lever, {1, 0}, {1, 0}, {kLeverX, 40}, {kMarkWidth + kLeverWidth, kLeverTravel + kKnob});
     Image* track = UiFactory::Image(lever->gameObject(), "Track", {}, Color::Rgba32(12, 14, 18, 230));
     track->SetRaycastTarget(false);
-    UiFactory::Place(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {16, kLeverTravel});
+    UiFactory::Place(track, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-(kLeverWidth - 16) / 2, 0},
+                     {16, kLeverTravel});
     Slider* shift = UiFactory::Slider(lever->gameObject(), "shiftSlider", 0.0f, 3.0f, true);
     shift->SetDirection(Slider::Direction::TopToBottom);
     shift->GetComponent<Image>()->SetColor(Color::Clear());
-    UiFactory::Place(shift, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kLeverWidth, kLeverTravel});
+    UiFactory::Place(shift, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {kLeverWidth, kLeverTravel});
     shift->gameObject()->FindChild("Fill")->SetActive(false);  // a lever has a knob, not a filled bar
     if (GameObject* knob = shift->gameObject()->FindChild("Handle")) {
         knob->GetComponent<RectTransform>()->SetSizeDelta({-16.0f, kKnob});
@@ -120,18 +131,19 @@ GameplayHUD* BuildDrivingScreen() {
     shift->SetValueWithoutNotify(0.0f);
     shift->onValueChanged.AddListener(hud, [hud](float v) { hud->UseShift(v); });
     hud->_shiftSlider = shift;
+    // Each mark level with the knob's centre at its position.
     const char* positions[] = {"P", "R", "N", "D"};
-    const float top = 40.0f + kKnob / 2 + kLeverTravel;
     for (int i = 0; i < 4; ++i) {
-        Label* mark = UiFactory::Label(canvas, std::string("Shift") + positions[i], positions[i], 40);
-        UiFactory::Place(mark, {1, 0}, {1, 0}, {-560 - kLeverWidth - 10, top - kLeverTravel / 3 * i - 30},
-                         {60, 60});
+        Label* mark =
+            UiFactory::Label(lever->gameObject(), std::string("Shift") + positions[i], positions[i], 40);
+        UiFactory::Place(mark, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, kLeverTravel / 2 - kLeverTravel / 3 * i},
+                         {kMarkWidth, kKnob});
     }
 
-    // The park hint, above the lever.
+    // The park hint, above the pedals.
     Image* hint = UiFactory::Image(canvas, "shiftHandbrakeIndicator", {}, kHint);
     hint->SetRaycastTarget(false);
-    UiFactory::Place(hint, {1, 0}, {1, 0}, {-40, 360}, {600, 80});
+    UiFactory::Place(hint, {1, 0}, {1, 0}, {kGasX, 360}, {600, 80});
     UiFactory::Label(hint->gameObject(), "Text", "Handbrake on: shift to D", 38);
     hint->gameObject()->SetActive(false);
     hud->_shiftHandbrakeIndicator = hint->gameObject();

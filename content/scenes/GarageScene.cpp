@@ -6,6 +6,7 @@
 #include "content/scenes/GarageScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/ControlBindings.h"
+#include "content/ui/PausePopup.h"
 #include "economy/GameData.h"
 #include "garage/GarageCameraController.h"
 #include "garage/VehicleManager.h"
@@ -99,16 +100,11 @@ void BuildGarageScene(Scene&) {
     BuildGarageScreen(vehicleKeys, trailerKeys);
 
     auto* bindings = GameObject::Create("GarageBindings")->AddComponent<ControlBindings>();
-    // Escape opens the pause popup and, once it is open (covering its own button), closes it.
-    bindings->keys = {{"Left", "Previous"},
-                      {"Right", "Next"},
-                      {"Tab", "ChangeSection"},
-                      {"Return", "playButton"},
-                      {"Escape", "Open:GamePausePopup"},
-                      {"Escape", "GamePausePopup/Close"}};
-    bindings->gamepadButtons = {{"dpleft", "Previous"},           {"dpright", "Next"},
-                                {"y", "ChangeSection"},           {"a", "playButton"},
-                                {"start", "Open:GamePausePopup"}, {"start", "GamePausePopup/Close"}};
+    bindings->keys = {
+        {"Left", "Previous"}, {"Right", "Next"}, {"Tab", "ChangeSection"}, {"Return", "playButton"}};
+    bindings->gamepadButtons = {
+        {"dpleft", "Previous"}, {"dpright", "Next"}, {"y", "ChangeSection"}, {"a", "playButton"}};
+    AddPauseBindings(bindings);
 }
 
 std::string GarageModelName(const std::string& key) {

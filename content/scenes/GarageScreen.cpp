@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "content/scenes/SettingsPanel.h"
+#include "content/ui/PausePopup.h"
 #include "content/ui/RowLayout.h"
 #include "core/ui/GamePausePopup.h"
 #include "core/ui/MoneyDisplay.h"
@@ -22,10 +23,23 @@
 namespace {
 
 constexpr Color kPanel = Color::Rgba32(22, 27, 34, 215);
-constexpr Color kDim = Color::Rgba32(0, 0, 0, 150);
 constexpr Color kGreen = Color::Rgba32(46, 160, 67);
 constexpr Color kOrange = Color::Rgba32(230, 126, 34);
 constexpr Color kGray = Color::Rgba32(90, 98, 110);
+
+// The bottom bar is kBarHeight tall; the action button (play, purchase, locked) stands on it
+// from kActionBottom to kActionTop. The upper part hangs from kUpperTop below the canvas's top
+// edge, under the money and the pause and settings buttons.
+constexpr float kBarHeight = 230.0f;
+constexpr float kActionBottom = kBarHeight + 16.0f;
+constexpr float kActionTop = kActionBottom + 120.0f;
+constexpr float kUpperTop = 150.0f;
+constexpr float kTabHeight = 80.0f;
+constexpr float kRowHeight = 76.0f;
+constexpr float kRowStep = 84.0f;
+// Tabs, a gap and four rows with their top margin: ends 14 above kActionTop on a canvas 966 tall.
+constexpr float kUpperHeight = kTabHeight + 10.0f + 10.0f + 4 * kRowStep;
+static_assert(966.0f - kUpperTop - kUpperHeight > kActionTop);
 
 // A flat-coloured picture, large enough that filtering at its edges samples only itself.
 SpriteLibrary::Picture SolidPicture(int r, int g, int b) {
@@ -53,19 +67,6 @@ std::string Capitalised(std::string word) {
     return word;
 }
 
-// A full-screen popup: a dim layer that takes every tap, a box with a title, and its buttons.
-GameObject* PopupBox(GameObject* canvas, const std::string& name, const std::string& title,
-                     GameObject** box) {
-    Image* dim = UiFactory::Image(canvas, name, {}, kDim);
-    dim->GetComponent<RectTransform>()->Stretch();
-    Image* panel = UiFactory::Image(dim->gameObject(), "Panel", {}, kPanel);
-    UiFactory::Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 520});
-    Label* heading = UiFactory::Label(panel->gameObject(), "Title", title, 64);
-    UiFactory::Place(heading, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {640, 90});
-    *box = panel->gameObject();
-    return dim->gameObject();
-}
-
 void BuildTopBar(GameObject* canvas, GameObject* popupCanvas) {
     for (auto [name, currency, x] : {std::tuple{"coinsText", Currency::Coins, 40.0f},
                                      std::tuple{"skipsText", Currency::Skips, 440.0f}}) {
@@ -78,22 +79,10 @@ void BuildTopBar(GameObject* canvas, GameObject* popupCanvas) {
     }
 
     // The pause popup and the settings panel, closed until their buttons open them.
-    GameObject* box = nullptr;
-    GameObject* pauseObject = PopupBox(popupCanvas, "GamePausePopup", "Paused", &box);
-    auto* pause = pauseObject->AddComponent<GamePausePopup>();
-    Button* resume = TextButton(box, "Close", "Resume", 48, kGreen);
-    UiFactory::Place(resume, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {460, 110});
-    resume->onClick.AddListener(pause, [pause] { pause->Close(); });
-    Button* menu = TextButton(box, "Menu", "Menu", 48, kGray);
-    UiFactory::Place(menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -130}, {460, 110});
-    menu->onClick.AddListener(pause, [pause] { pause->Menu(); });
-    pauseObject->SetActive(false);
-
+    GamePausePopup* pause = BuildPausePopup(popupCanvas);
     SettingsUI* settings = BuildSettingsPanel(popupCanvas);
 
-    Button* openPause = TextButton(canvas, "Open:GamePausePopup", "II", 56, kPanel);
-    UiFactory::Place(openPause, {1, 1}, {1, 1}, {-40, -30}, {110, 110});
-    openPause->onClick.AddListener(pause, [pause] { pause->Open(); });
+    BuildPauseButton(canvas, pause, {1, 1}, {-40, -30});
     Button* openSettings = TextButton(canvas, "Open:SettingsUI", "Settings", 40, kPanel);
     UiFactory::Place(openSettings, {1, 1}, {1, 1}, {-170, -30}, {240, 110});
     openSettings->onClick.AddListener(settings, [settings] { settings->Open(); });
@@ -102,19 +91,19 @@ void BuildTopBar(GameObject* canvas, GameObject* popupCanvas) {
 GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::string>& vehicleKeys,
                                  const std::vector<std::string>& trailerKeys) {
     Image* bar = UiFactory::Image(canvas, "GarageBottomView", {}, kPanel);
-    UiFactory::Place(bar, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 230});
+    UiFactory::Place(bar, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight});
     GameObject* barObject = bar->gameObject();
     auto* view = barObject->AddComponent<GarageBottomView>();
     view->_orangeButtonImage = kOrangeButtonSprite;
     view->_grayButtonImage = kGrayButtonSprite;
 
-    auto section = [&](const std::string& name) {
+    auto section = [&](const std::string& name, float spacing) {
         RectTransform* rt = UiFactory::Object(barObject, name);
         UiFactory::Place(rt, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-360, -40});
-        rt->gameObject()->AddComponent<RowLayout>()->spacing = 12.0f;
+        rt->gameObject()->AddComponent<RowLayout>()->spacing = spacing;
         return rt->gameObject();
     };
-    view->_vehicleSection = section("vehicleSection");
+    view->_vehicleSection = section("vehicleSection", 12.0f);
     for (const std::string& key : vehicleKeys) {
         Button* b = TextButton(view->_vehicleSection, key, GarageItemCaption(key), 44, Color::White(),
                                kGrayButtonSprite);
@@ -122,11 +111,13 @@ GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::stri
         b->onClick.AddListener(view, [view, key] { view->SelectVehicle(key); });
         view->_vehicleButtons.push_back(b->GetComponent<Image>());
     }
-    view->_trailerSection = section("trailerSection");
+    // The longest row, the ten trailers of the biggest truck, fits between the arrows on the
+    // narrowest canvas (1663 reference pixels wide on a 4:3 screen, 1303 between the arrows).
+    view->_trailerSection = section("trailerSection", 6.0f);
     for (const std::string& key : trailerKeys) {
-        Button* b = TextButton(view->_trailerSection, key, GarageItemCaption(key), 26, Color::White(),
+        Button* b = TextButton(view->_trailerSection, key, GarageItemCaption(key), 22, Color::White(),
                                kGrayButtonSprite);
-        b->GetComponent<RectTransform>()->SetSizeDelta({140, 170});
+        b->GetComponent<RectTransform>()->SetSizeDelta({124, 170});
         b->onClick.AddListener(view, [view, key] { view->SelectTrailer(key); });
         view->_trailerButtons.push_back(b->GetComponent<Image>());
     }
@@ -156,7 +147,8 @@ GarageBottomView* BuildBottomBar(GameObject* canvas, const std::vector<std::stri
     // the last sibling, so it lies on top and takes the taps meant for the others.
     auto action = [&](const std::string& name, const std::string& text, Color color) {
         Button* b = TextButton(barObject, name, text, 52, color);
-        UiFactory::Place(b, {1, 1}, {1, 1}, {1, 0}, {-40, 16}, {420, 120});
+        UiFactory::Place(b, {1, 1}, {1, 1}, {1, 0}, {-40, kActionBottom - kBarHeight},
+                         {420, kActionTop - kActionBottom});
         return b;
     };
     Button* play = action("playButton", "PLAY", kGreen);
@@ -181,8 +173,10 @@ GarageUI* BuildUpperPart(GameObject* canvas) {
     ui->grayButtonImage = kGrayButtonSprite;
 
     RectTransform* part = UiFactory::Object(holder->gameObject(), "upperCenterPart");
-    // Between the top bar and the action button above the bottom bar's right end.
-    UiFactory::Place(part, {1, 1}, {1, 1}, {1, 1}, {-40, -150}, {540, 550});
+    // Between the top bar and the action button above the bottom bar's right end, on the
+    // shortest canvas the game meets (966 reference pixels tall on a 20:9 screen): its bottom
+    // edge stays above kActionTop there.
+    UiFactory::Place(part, {1, 1}, {1, 1}, {1, 1}, {-40, -kUpperTop}, {540, kUpperHeight});
     ui->upperCenterPart = part->gameObject();
 
     const std::vector<std::string> tabs = {"Upgrades", "Truck"};
@@ -190,43 +184,43 @@ GarageUI* BuildUpperPart(GameObject* canvas) {
         const int index = static_cast<int>(i);
         Button* tab = TextButton(part->gameObject(), "ChangeUpperPanel:" + std::to_string(i), tabs[i], 40,
                                  Color::White(), kBlueButtonSprite);
-        UiFactory::Place(tab, {0, 1}, {0, 1}, {static_cast<float>(i) * 275.0f, 0}, {265, 90});
+        UiFactory::Place(tab, {0, 1}, {0, 1}, {static_cast<float>(i) * 275.0f, 0}, {265, kTabHeight});
         tab->onClick.AddListener(ui, [ui, index] { ui->ChangeUpperPanel(index); });
         Image* panel = UiFactory::Image(part->gameObject(), tabs[i] + "Panel", {}, kPanel);
-        UiFactory::Place(panel, {0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -100});
+        UiFactory::Place(panel, {0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -(kTabHeight + 10)});
         ui->upperParts.push_back(UpperElement{tab->GetComponent<Image>(), panel->gameObject()});
     }
 
-    // One row per upgrade: its name, "level / 10", and a button that shows the price.
+    // One line per upgrade: its name, "level / 10", and a button that shows the price.
     GameObject* upgrades = ui->upperParts[0].panel;
-    float y = -15.0f;
+    float y = -10.0f;
     for (const auto& member : EnumMembers<UpgradeType>::list) {
         const std::string name(member.name);
         RectTransform* row = UiFactory::Object(upgrades, name);
-        UiFactory::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-40, 100});
-        Label* title = UiFactory::Label(row->gameObject(), "Title", name, 40);
-        UiFactory::Place(title, {0, 1}, {0, 1}, {20, 0}, {240, 52});
+        UiFactory::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-40, kRowHeight});
+        Label* title = UiFactory::Label(row->gameObject(), "Title", name, 38);
+        UiFactory::Place(title, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {180, kRowHeight});
         title->SetAlignment(Label::Alignment::Left);
         Label* level = UiFactory::Label(row->gameObject(), "levelText", "0 / 10", 34);
-        UiFactory::Place(level, {0, 0}, {0, 0}, {20, 0}, {240, 48});
+        UiFactory::Place(level, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {180, 0}, {110, kRowHeight});
         level->SetAlignment(Label::Alignment::Left);
-        Button* buy = TextButton(row->gameObject(), "UpgradeVehicle:" + name, "500 <sprite=0>", 40, kOrange);
-        UiFactory::Place(buy, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {230, 84});
+        Button* buy = TextButton(row->gameObject(), "UpgradeVehicle:" + name, "500 <sprite=0>", 38, kOrange);
+        UiFactory::Place(buy, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, kRowHeight - 8});
         buy->onClick.AddListener(ui, [ui, name] { ui->UpgradeVehicle(name); });
         ui->upgradeElements.push_back(UpgradeElement{member.value, level, Caption(buy)});
-        y -= 105.0f;
+        y -= kRowStep;
     }
 
     GameObject* truck = ui->upperParts[1].panel;
-    Label* odometerTitle = UiFactory::Label(truck, "OdometerTitle", "Odometer", 36);
-    UiFactory::Place(odometerTitle, {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 50});
+    Label* odometerTitle = UiFactory::Label(truck, "OdometerTitle", "Odometer", 34);
+    UiFactory::Place(odometerTitle, {0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-60, 44});
     odometerTitle->SetAlignment(Label::Alignment::Left);
-    Label* odometer = UiFactory::Label(truck, "odometer", "0.0 km", 56);
-    UiFactory::Place(odometer, {0, 1}, {1, 1}, {0.5f, 1}, {0, -85}, {-60, 70});
+    Label* odometer = UiFactory::Label(truck, "odometer", "0.0 km", 52);
+    UiFactory::Place(odometer, {0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-60, 64});
     odometer->SetAlignment(Label::Alignment::Left);
     ui->_odometer = odometer;
-    Label* figures = UiFactory::Label(truck, "figuresText", "", 36);
-    UiFactory::Place(figures, {0, 1}, {1, 1}, {0.5f, 1}, {0, -190}, {-60, 200});
+    Label* figures = UiFactory::Label(truck, "figuresText", "", 34);
+    UiFactory::Place(figures, {0, 1}, {1, 1}, {0.5f, 1}, {0, -140}, {-60, 180});
     figures->SetAlignment(Label::Alignment::TopLeft);
     truck->AddComponent<GarageTruckFigures>()->_figuresText = figures;
     return ui;

@@ -9,6 +9,8 @@
 #include "content/scenes/LocationScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/TemplateParts.h"
+#include "content/ui/ControlBindings.h"
+#include "content/ui/PausePopup.h"
 #include "content/templates/Templates.h"
 #include "content/world/BayLayout.h"
 #include "content/world/BayLayoutStore.h"
@@ -30,6 +32,7 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/ui/UiFactory.h"
 #include "save/PlayerData.h"
 #include "world/AutoDriver.h"
 #include "world/GameplayHUD.h"
@@ -307,10 +310,16 @@ void BuildBay(const BayLayout& layout) {
     GameplayHUD* hud = BuildDrivingScreen();
     PointUI* screen = BuildLocationScreen(manager, hud->gameObject());
 
+    // The pause popup over both screens: its button beside the camera button, Escape and the
+    // gamepad's start, as in the World.
+    GameObject* popups = UiFactory::Canvas("LocationPopupCanvas", 5);
+    GamePausePopup* pause = BuildPausePopup(popups);
+    BuildPauseButton(hud->gameObject(), pause, {1, 1}, {-270, -30}, 100.0f);
+    AddPauseBindings(GameObject::Create("LocationBindings")->AddComponent<ControlBindings>());
+
     if (AutoDriver::enabledForWorld) {
         // Every variant shares the yard's lane; the driver needs the active one's, read at start.
         auto* driver = GameObject::Create("BayDriver")->AddComponent<BayDriver>();
-        driver->hud = hud;
         driver->leaveOnClose = {screen->_trailerPopup};
         driver->closeBeforeLeaving = screen->_loadingPopup;
         const BayVariant& first = layout.bays.front();

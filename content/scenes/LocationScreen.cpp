@@ -373,7 +373,8 @@ PointUI* BuildLocationScreen(const LocationScreenActions& actions, GameObject* g
     // Bottom middle, between the steering and the shift lever (and the two crane pads).
     Button* loading = UiFactory::Button(canvas, "loadingButton", "<sprite=0> LOADING");
     loading->GetComponent<Image>()->SetColor(kOrange);
-    At(loading, {0.5f, 0}, {0, 130}, {440, 140});
+    // Narrow enough to stay clear of the crane pads beside it on a 4:3 screen.
+    At(loading, {0.5f, 0}, {0, 130}, {400, 140});
     if (Label* l = Caption(loading)) {
         l->SetFontSize(52);
         l->SetSpriteAsset("storage");

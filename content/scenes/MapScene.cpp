@@ -33,13 +33,14 @@ namespace MapScene {
 namespace {
 
 // Reference pixels per metre of the world.
-constexpr float kScale = 2.0f;
+constexpr float kScale = 1.6f;
 // The picture leaves this margin around the farthest point, so every destination can be
 // centred without the content's edge showing in a view of up to 2600 x 1400 reference pixels
 // (the canvas grows in one direction on screens wider or taller than 16:9).
 constexpr Vector2 kCentringMargin{1300.0f, 700.0f};
 constexpr Vector2 kButtonSize{150.0f, 150.0f};
-constexpr float kStripStep = 6.0f;  // spacing of the squares that draw a slanted road
+constexpr float kStripStep = 6.0f;
+constexpr float kTopBarHeight = 110.0f;  // spacing of the squares that draw a slanted road
 
 const Color kSea = Color::Rgba32(58, 96, 122);
 const Color kTerrain = Color::Rgba32(104, 148, 84);
@@ -110,7 +111,7 @@ Color KindColor(Kind kind) {
 // The top bar: coins, skips and the store button.
 void BuildTopBar(GameObject* canvas, StoreUI* store) {
     Image* bar = UiFactory::Image(canvas, "topBar", {}, Color::Rgba32(20, 24, 30, 200));
-    UiFactory::Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110});
+    UiFactory::Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTopBarHeight});
     Label* coins = UiFactory::Label(bar->gameObject(), "coinsText", "", 48);
     UiFactory::Place(coins, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {420, 80});
     coins->SetAlignment(Label::Alignment::Left);
@@ -147,8 +148,10 @@ void Build(const ContentOptions& options) {
     Image* sea = UiFactory::Image(canvas, "background", {}, kSea);
     UiFactory::Place(sea, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 
+    // The view ends at the top bar, so its mask clips the destinations there rather than the bar
+    // lying over them (and a tap on a half-hidden button reaching the bar instead).
     ScrollView* view = UiFactory::ScrollView(canvas, "mapView");
-    UiFactory::Place(view, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    UiFactory::Place(view, {0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -kTopBarHeight});
     view->SetHorizontal(true);
     view->SetVertical(true);
     view->SetScrollSensitivity(90.0f);

@@ -7,6 +7,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "save/PlayerData.h"
 #include "services/AdsManager.h"
+#include "services/ConsoleManager.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
 #include "settings/SettingsManager.h"
@@ -26,5 +27,6 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<ResourceManager>();
         app->AddComponent<FirebaseManager>();
         app->AddComponent<AdsManager>();
+        app->AddComponent<ConsoleManager>();
     });
 }

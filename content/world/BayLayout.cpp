@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json/JsonFile.h"
 
 using nlohmann::json;
 
@@ -156,14 +157,9 @@ const std::vector<std::string>& BayLayout::Styles() {
 
 std::optional<BayLayout> BayLayout::Load(const std::string& path, const WorldLayout& world, std::string* error) {
     try {
-        std::ifstream in(path);
-        if (!in) throw BayError(path + ": cannot be read");
         json doc;
-        try {
-            doc = json::parse(in);
-        } catch (const json::parse_error& e) {
-            throw BayError(path + ": not valid JSON: " + e.what());
-        }
+        std::string parseError;
+        if (!JsonFile::Read(path, "bays", &doc, &parseError)) throw BayError(parseError);
         const Reader top(path, "bays");
         if (!doc.is_object()) top.Fail("yard", "the file is not an object");
         const json& yard = top.Field(doc, "yard");

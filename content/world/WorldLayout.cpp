@@ -1,11 +1,14 @@
 #include "content/world/WorldLayout.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json/JsonFile.h"
 
 using nlohmann::json;
 
@@ -18,6 +21,17 @@ const WorldPoint* WorldLayout::FindPoint(const std::string& key) const {
 }
 
 namespace {
+
+struct Range {
+    float min, max;
+};
+// A designer's generous bounds: finite, and small enough that a trip stays a drive.
+constexpr Range kSizeRange{200.0f, 20'000.0f};        // side of the terrain, m
+constexpr Range kRoadWidthRange{3.0f, 30.0f};         // m
+constexpr Range kBuildingSideRange{1.0f, 200.0f};     // m, each side of a footprint
+constexpr Range kScenerySideRange{0.1f, 500.0f};      // m
+constexpr Range kSceneryHeightRange{-100.0f, 1'000.0f};  // m, the position's y
+constexpr Range kHeadingRange{-360.0f, 360.0f};       // degrees
 
 struct LayoutError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -44,6 +58,26 @@ public:
     float NumberOr(const json& obj, const std::string& entry, const std::string& name, float fallback) const {
         return obj.contains(name) ? Number(obj, entry, name) : fallback;
     }
+    // Every number of the layout has a range (docs/DESIGN.md, "Data ranges").
+    float Within(const std::string& entry, const std::string& name, float v, Range range) const {
+        if (!(v >= range.min && v <= range.max))
+            Fail(entry, name, "must be at least " + Num(range.min) + " and at most " + Num(range.max) + ", found " +
+                                  Num(v));
+        return v;
+    }
+    float NumberIn(const json& obj, const std::string& entry, const std::string& name, Range range) const {
+        return Within(entry, name, Number(obj, entry, name), range);
+    }
+    float NumberOrIn(const json& obj, const std::string& entry, const std::string& name, float fallback,
+                     Range range) const {
+        return Within(entry, name, NumberOr(obj, entry, name, fallback), range);
+    }
+    Vector3 Vec3In(const json& obj, const std::string& entry, const std::string& name, const Range (&ranges)[3]) const {
+        const Vector3 v = Vec3(obj, entry, name);
+        static const char* const axes[] = {"[0]", "[1]", "[2]"};
+        for (int i = 0; i < 3; ++i) Within(entry, name + axes[i], v[i], ranges[i]);
+        return v;
+    }
     std::string Text(const json& obj, const std::string& entry, const std::string& name) const {
         const json& v = Field(obj, entry, name);
         if (!v.is_string() || v.get<std::string>().empty()) Fail(entry, name, "not a non-empty string");
@@ -54,13 +88,19 @@ public:
         if (!v.is_array() || v.size() != 3) Fail(entry, name, "not an array of three numbers");
         Vector3 out;
         for (int i = 0; i < 3; ++i) {
-            if (!v[i].is_number()) Fail(entry, name, "not an array of three numbers");
+            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
+                Fail(entry, name, "not an array of three numbers");
             out[i] = v[i].get<float>();
         }
         return out;
     }
 
 private:
+    static std::string Num(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof(buf), "%g", v);
+        return buf;
+    }
     std::string file_;
 };
 
@@ -71,17 +111,14 @@ float HeadingOf(const Vector3& dir) { return glm::degrees(std::atan2(dir.x, dir.
 std::optional<WorldLayout> WorldLayout::Load(const std::string& path, std::string* error) {
     Reader r(path);
     try {
-        std::ifstream in(path);
-        if (!in) throw LayoutError(path + ": cannot be read");
         json doc;
-        try {
-            doc = json::parse(in);
-        } catch (const json::parse_error& e) {
-            throw LayoutError(path + ": not valid JSON: " + e.what());
-        }
+        std::string message;
+        if (!JsonFile::Read(path, "world", &doc, &message)) throw LayoutError(message);
         WorldLayout layout;
-        layout.size = r.NumberOr(doc, "world", "size", 1000.0f);
-        const float width = r.NumberOr(doc, "world", "roadWidth", 8.0f);
+        layout.size = r.NumberOrIn(doc, "world", "size", 1000.0f, kSizeRange);
+        const float width = r.NumberOrIn(doc, "world", "roadWidth", 8.0f, kRoadWidthRange);
+        // Everything stands on the terrain: a road or a building beyond its edge has nothing under it.
+        const Range onTerrain{-layout.size * 0.5f, layout.size * 0.5f};
 
         const json& nodes = r.Field(doc, "world", "nodes");
         if (!nodes.is_array() || nodes.empty()) r.Fail("world", "nodes", "not a non-empty array");
@@ -89,7 +126,8 @@ std::optional<WorldLayout> WorldLayout::Load(const std::string& path, std::strin
             const std::string entry = "nodes[" + std::to_string(i) + "]";
             const std::string id = r.Text(nodes[i], entry, "id");
             if (layout.roads.FindNode(id)) r.Fail("node \"" + id + "\"", "id", "duplicate node id");
-            layout.roads.AddNode(id, {r.Number(nodes[i], entry, "x"), 0.0f, r.Number(nodes[i], entry, "z")});
+            layout.roads.AddNode(id, {r.NumberIn(nodes[i], entry, "x", onTerrain), 0.0f,
+                                      r.NumberIn(nodes[i], entry, "z", onTerrain)});
         }
 
         const json& roads = r.Field(doc, "world", "roads");
@@ -125,7 +163,9 @@ std::optional<WorldLayout> WorldLayout::Load(const std::string& path, std::strin
             const int other = spur.a == *node ? spur.b : spur.a;
             const Vector3 end = layout.roads.nodes()[*node].position;
             const Vector3 out = glm::normalize(layout.roads.nodes()[other].position - end);  // away from the building
-            if (points[i].contains("buildingSize")) p.buildingSize = r.Vec3(points[i], named, "buildingSize");
+            if (points[i].contains("buildingSize"))
+                p.buildingSize = r.Vec3In(points[i], named, "buildingSize",
+                                          {kBuildingSideRange, kBuildingSideRange, kBuildingSideRange});
             p.building = end - out * (p.buildingSize.z * 0.5f + 2.0f);
             p.trigger = {end + out * (kTriggerDepth * 0.5f) + Vector3(0, p.triggerSize.y * 0.5f, 0), HeadingOf(out)};
             p.vehicleSpawn = {end + out * kVehicleSpawnDistance, HeadingOf(out)};
@@ -139,9 +179,9 @@ std::optional<WorldLayout> WorldLayout::Load(const std::string& path, std::strin
             for (size_t i = 0; i < scenery.size(); ++i) {
                 const std::string entry = "scenery[" + std::to_string(i) + "]";
                 WorldScenery s;
-                s.position = r.Vec3(scenery[i], entry, "position");
-                s.size = r.Vec3(scenery[i], entry, "size");
-                s.heading = r.NumberOr(scenery[i], entry, "heading", 0.0f);
+                s.position = r.Vec3In(scenery[i], entry, "position", {onTerrain, kSceneryHeightRange, onTerrain});
+                s.size = r.Vec3In(scenery[i], entry, "size", {kScenerySideRange, kScenerySideRange, kScenerySideRange});
+                s.heading = r.NumberOrIn(scenery[i], entry, "heading", 0.0f, kHeadingRange);
                 s.color = scenery[i].contains("color") ? r.Text(scenery[i], entry, "color") : "#9aa5b1";
                 layout.scenery.push_back(s);
             }
@@ -156,6 +196,9 @@ std::optional<WorldLayout> WorldLayout::Load(const std::string& path, std::strin
         } else {
             r.Fail("world", "points", "no point \"garage\"");
         }
+        // The places the game names in code: the tutorial's source and factory, and where goods sell.
+        for (const char* key : {"forest", "sawmill", "market"})
+            if (!layout.FindPoint(key)) r.Fail("world", "points", std::string("no point \"") + key + "\"");
         return layout;
     } catch (const LayoutError& e) {
         if (error) *error = e.what();

@@ -13,9 +13,15 @@ namespace {
 //   "ApplicationManager::LoadScene(const std::string&, bool)::<lambda()>"
 //   "void EventList<Args>::Raise(Args ...) [with Args = {int}]"
 // down to the class ("Tarnwick.UI.InterfaceElement", namespaces dotted) and the method.
-void Parse(std::string_view sig, std::string& cls, std::string& method) {
+void Parse(std::string_view signature, std::string& cls, std::string& method) {
     cls.clear();
     method.clear();
+    // Clang spells the anonymous namespace with a blank and parentheses, which the cuts below
+    // would take for a parameter list; GCC's spelling has neither.
+    std::string normalised(signature);
+    for (size_t at; (at = normalised.find("(anonymous namespace)")) != std::string::npos;)
+        normalised.replace(at, 21, "{anonymous}");
+    std::string_view sig = normalised;
     if (auto with = sig.find(" [with"); with != std::string_view::npos) sig = sig.substr(0, with);
     // Cut at the parameter list of the outermost function: the first '(' at template depth 0
     // that is not part of "operator()".
@@ -74,9 +80,15 @@ void Parse(std::string_view sig, std::string& cls, std::string& method) {
         }
         if (c == '>') --depth;
     }
-    // Anonymous namespaces are an artefact of C++ linkage, not part of a class's name.
-    for (std::string_view anon : {"{anonymous}.", "(anonymous namespace)."})
-        for (size_t at; (at = klass.find(anon)) != std::string::npos;) klass.erase(at, anon.size());
+    // Anonymous namespaces are an artefact of C++ linkage, not part of a class's name; a free
+    // function in one has no class at all and falls back to "UnknownClass".
+    constexpr std::string_view anon = "{anonymous}";
+    for (size_t at; (at = klass.find(anon)) != std::string::npos;) {
+        size_t len = anon.size();
+        if (at + len < klass.size() && klass[at + len] == '.') ++len;  // "{anonymous}.Class"
+        else if (at > 0 && klass[at - 1] == '.') --at, ++len;            // "Outer.{anonymous}"
+        klass.erase(at, len);
+    }
     cls = klass;
     method = std::string(m);
 }

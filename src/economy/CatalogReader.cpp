@@ -1,8 +1,10 @@
 #include "economy/CatalogReader.h"
 
 #include "economy/CatalogRules.h"
+#include "platform/json/JsonFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -59,7 +61,36 @@ const json& ExpectArray(const std::string& entry, const std::string& path, const
     return v;
 }
 
-std::int32_t ReadInt(const std::string& entry, const std::string& path, const json& v, std::int64_t min) {
+// The range every number of the catalog must fall in (docs/DESIGN.md, "Data ranges", lists
+// them): generous for design, but finite, so no price, payout or physics value can overflow or
+// run away from a slip of the keyboard.
+struct Range {
+    double min, max;
+};
+constexpr Range kCapacityRange{1, 10'000};           // units per capacity level of a source
+constexpr Range kBuildingAmountRange{1, 10'000};     // units a factory's construction consumes
+constexpr Range kRecipeAmountRange{1, 1'000};        // units of one input per product unit
+constexpr Range kResourcePriceRange{0, 100'000};     // coins per unit
+constexpr Range kVehiclePriceRange{0, 10'000'000};   // coins per truck or trailer
+constexpr Range kMultiplierRange{0, 100};
+constexpr Range kEnginePowerRange{10, 3'000};        // kW
+constexpr Range kHandlingRange{10, 720};             // steering rate, degrees per second
+constexpr Range kBrakeForceRange{1'000, 500'000};    // N·m for the whole truck
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.10g", v);
+    return buf;
+}
+
+void CheckRange(const std::string& entry, const std::string& path, double value, Range range) {
+    if (value < range.min || value > range.max)
+        Fail(entry, path,
+             "must be at least " + Number(range.min) + " and at most " + Number(range.max) + ", found " +
+                 Number(value));
+}
+
+std::int32_t ReadInt(const std::string& entry, const std::string& path, const json& v, Range range) {
     if (!v.is_number_integer()) Fail(entry, path, "expected an integer, found " + TypeName(v));
     std::int64_t value;
     if (v.is_number_unsigned()) {
@@ -71,17 +102,16 @@ std::int32_t ReadInt(const std::string& entry, const std::string& path, const js
         value = v.get<std::int64_t>();
     }
     if (value > std::numeric_limits<std::int32_t>::max()) Fail(entry, path, "too large for a 32-bit integer");
-    if (value < min)
-        Fail(entry, path, "must be at least " + std::to_string(min) + ", found " + std::to_string(value));
+    CheckRange(entry, path, static_cast<double>(value), range);
     return static_cast<std::int32_t>(value);
 }
 
-float ReadFloat(const std::string& entry, const std::string& path, const json& v, double min) {
+float ReadFloat(const std::string& entry, const std::string& path, const json& v, Range range) {
     if (!v.is_number()) Fail(entry, path, "expected a number, found " + TypeName(v));
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         Fail(entry, path, "out of range for a 32-bit float");
-    if (d < min) Fail(entry, path, "must be at least " + std::to_string(min));
+    CheckRange(entry, path, d, range);
     return static_cast<float>(d);
 }
 
@@ -108,25 +138,25 @@ std::string ReadKey(const std::string& entry, const json& object) {
     return key;
 }
 
-Price ReadPrice(const std::string& entry, const std::string& path, const json& v) {
+Price ReadPrice(const std::string& entry, const std::string& path, const json& v, Range range) {
     ExpectObject(entry, path, v);
     CheckFields(entry, path + ".", v, {"currency", "amount"});
     Price price;
     if (const json* c = Get(v, "currency"))
         price.currency = ReadEnum<Currency>(entry, path + ".currency", *c, "Currency");
-    price.amount = ReadInt(entry, path + ".amount", Require(entry, path + ".amount", v, "amount"), 0);
+    price.amount = ReadInt(entry, path + ".amount", Require(entry, path + ".amount", v, "amount"), range);
     return price;
 }
 
 RequiredResource ReadRequired(const std::string& entry, const std::string& path, const json& v,
-                              bool amountRequired) {
+                              bool amountRequired, Range range) {
     ExpectObject(entry, path, v);
     CheckFields(entry, path + ".", v, {"type", "amount"});
     RequiredResource r;
     r.type = ReadEnum<ResourceType>(entry, path + ".type", Require(entry, path + ".type", v, "type"),
                                     "ResourceType");
     if (const json* a = Get(v, "amount"))
-        r.amount = ReadInt(entry, path + ".amount", *a, 0);
+        r.amount = ReadInt(entry, path + ".amount", *a, range);
     else if (amountRequired)
         Fail(entry, path + ".amount", "missing");
     else
@@ -135,11 +165,11 @@ RequiredResource ReadRequired(const std::string& entry, const std::string& path,
 }
 
 std::vector<RequiredResource> ReadRequiredList(const std::string& entry, const std::string& path,
-                                               const json& v) {
+                                               const json& v, Range range) {
     std::vector<RequiredResource> list;
     const json& array = ExpectArray(entry, path, v);
     for (size_t i = 0; i < array.size(); ++i)
-        list.push_back(ReadRequired(entry, path + "[" + std::to_string(i) + "]", array[i], true));
+        list.push_back(ReadRequired(entry, path + "[" + std::to_string(i) + "]", array[i], true, range));
     return list;
 }
 
@@ -158,7 +188,7 @@ SourceGameData ReadSource(const std::string& entry, const json& v) {
     s.producedResource = ReadEnum<ResourceType>(
         entry, "producedResource", Require(entry, "producedResource", v, "producedResource"), "ResourceType");
     s.defaultCapacity =
-        ReadInt(entry, "defaultCapacity", Require(entry, "defaultCapacity", v, "defaultCapacity"), 1);
+        ReadInt(entry, "defaultCapacity", Require(entry, "defaultCapacity", v, "defaultCapacity"), kCapacityRange);
     return s;
 }
 
@@ -166,7 +196,7 @@ FactoryGameData ReadFactory(const std::string& entry, const json& v) {
     CheckFields(entry, "", v, {"key", "buildingResources", "crafts"});
     FactoryGameData f;
     if (const json* b = Get(v, "buildingResources"))
-        f.buildingResources = ReadRequiredList(entry, "buildingResources", *b);
+        f.buildingResources = ReadRequiredList(entry, "buildingResources", *b, kBuildingAmountRange);
     if (const json* c = Get(v, "crafts")) {
         const json& crafts = ExpectArray(entry, "crafts", *c);
         for (size_t i = 0; i < crafts.size(); ++i) {
@@ -175,9 +205,11 @@ FactoryGameData ReadFactory(const std::string& entry, const json& v) {
             CheckFields(entry, path + ".", crafts[i], {"import", "export"});
             CraftReceipt recipe;
             recipe.import = ReadRequiredList(entry, path + ".import",
-                                             Require(entry, path + ".import", crafts[i], "import"));
+                                             Require(entry, path + ".import", crafts[i], "import"),
+                                             kRecipeAmountRange);
             recipe.export_ = ReadRequired(entry, path + ".export",
-                                          Require(entry, path + ".export", crafts[i], "export"), false);
+                                          Require(entry, path + ".export", crafts[i], "export"), false,
+                                          kRecipeAmountRange);
             f.crafts.push_back(std::move(recipe));
         }
     }
@@ -190,8 +222,9 @@ ResourceGameData ReadResource(const std::string& entry, const json& v) {
     r.resourceType = ReadEnum<ResourceType>(
         entry, "resourceType", Require(entry, "resourceType", v, "resourceType"), "ResourceType");
     if (const json* s = Get(v, "sprite")) r.sprite = ReadString(entry, "sprite", *s);
-    r.purchasePrice = ReadPrice(entry, "purchasePrice", Require(entry, "purchasePrice", v, "purchasePrice"));
-    r.sellPrice = ReadPrice(entry, "sellPrice", Require(entry, "sellPrice", v, "sellPrice"));
+    r.purchasePrice = ReadPrice(entry, "purchasePrice", Require(entry, "purchasePrice", v, "purchasePrice"),
+                                kResourcePriceRange);
+    r.sellPrice = ReadPrice(entry, "sellPrice", Require(entry, "sellPrice", v, "sellPrice"), kResourcePriceRange);
     return r;
 }
 
@@ -211,22 +244,23 @@ VehicleGameData ReadVehicle(const std::string& entry, const json& v) {
         if (raw != static_cast<int>(TrailerFormat::None)) raw &= ~static_cast<int>(TrailerFormat::None);
         d.trailers = raw == 0 ? TrailerFormat::None : static_cast<TrailerFormat>(raw);
     }
-    d.purchasePrice = ReadPrice(entry, "purchasePrice", Require(entry, "purchasePrice", v, "purchasePrice"));
-    auto optionalFloat = [&](const char* name, float& field, double min) {
-        if (const json* f = Get(v, name)) field = ReadFloat(entry, name, *f, min);
+    d.purchasePrice = ReadPrice(entry, "purchasePrice", Require(entry, "purchasePrice", v, "purchasePrice"),
+                                kVehiclePriceRange);
+    auto optionalFloat = [&](const char* name, float& field, Range range) {
+        if (const json* f = Get(v, name)) field = ReadFloat(entry, name, *f, range);
     };
-    optionalFloat("upgradePriceMultiplier", d.upgradePriceMultiplier, 0.0);
-    optionalFloat("trailerPriceMultiplier", d.trailerPriceMultiplier, 0.0);
-    optionalFloat("minEnginePower", d.minEnginePower, 0.0);
-    optionalFloat("maxEnginePower", d.maxEnginePower, 0.0);
-    optionalFloat("minHandling", d.minHandling, 0.0);
-    optionalFloat("maxHandling", d.maxHandling, 0.0);
-    optionalFloat("minBrakeForce", d.minBrakeForce, 0.0);
-    optionalFloat("maxBrakeForce", d.maxBrakeForce, 0.0);
+    optionalFloat("upgradePriceMultiplier", d.upgradePriceMultiplier, kMultiplierRange);
+    optionalFloat("trailerPriceMultiplier", d.trailerPriceMultiplier, kMultiplierRange);
+    optionalFloat("minEnginePower", d.minEnginePower, kEnginePowerRange);
+    optionalFloat("maxEnginePower", d.maxEnginePower, kEnginePowerRange);
+    optionalFloat("minHandling", d.minHandling, kHandlingRange);
+    optionalFloat("maxHandling", d.maxHandling, kHandlingRange);
+    optionalFloat("minBrakeForce", d.minBrakeForce, kBrakeForceRange);
+    optionalFloat("maxBrakeForce", d.maxBrakeForce, kBrakeForceRange);
     auto range = [&](const char* maxName, float min, float max) {
         if (min > max)
             Fail(entry, maxName,
-                 "below its minimum (" + std::to_string(max) + " < " + std::to_string(min) + ")");
+                 "below its minimum (" + Number(max) + " < " + Number(min) + ")");
     };
     range("maxEnginePower", d.minEnginePower, d.maxEnginePower);
     range("maxHandling", d.minHandling, d.maxHandling);
@@ -241,7 +275,7 @@ TrailerGameData ReadTrailer(const std::string& entry, const json& v) {
     if (const json* ty = Get(v, "type")) t.type = ReadEnum<TrailerType>(entry, "type", *ty, "TrailerType");
     if (const json* f = Get(v, "format"))
         t.format = ReadEnum<TrailerFormat>(entry, "format", *f, "TrailerFormat");
-    t.price = ReadPrice(entry, "price", Require(entry, "price", v, "price"));
+    t.price = ReadPrice(entry, "price", Require(entry, "price", v, "price"), kVehiclePriceRange);
     return t;
 }
 
@@ -259,30 +293,9 @@ void ReadKeyed(const json& root, const char* kind, std::vector<CatalogAsset<T>>&
 
 bool CatalogReader::Parse(std::string_view text, GameDataAssets* out, std::string* error) {
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // Byte offsets are of little help to an author: name the line and column.
-        size_t line = 1, column = 1;
-        const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        // The library's text repeats the position after its own prefix; keep only the reason.
-        std::string reason = e.what();
-        if (auto at = reason.find("column "); at != std::string::npos)
-            if (auto colon = reason.find(": ", at); colon != std::string::npos)
-                reason = reason.substr(colon + 2);
-        if (error)
-            *error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                     ": " + reason;
-        return false;
-    }
+    // Syntax errors come with their line; a field given twice is refused rather than read as
+    // whichever value came last.
+    if (!JsonFile::Parse(text, "catalog", &root, error)) return false;
     try {
         if (!root.is_object()) Fail("catalog", "", "expected an object at the top, found " + TypeName(root));
         CheckFields("catalog", "", root, {"sources", "factories", "resources", "vehicles", "trailers"});

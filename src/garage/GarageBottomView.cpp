@@ -6,6 +6,7 @@
 #include "economy/GameData.h"
 #include "garage/VehicleManager.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "save/PlayerData.h"
@@ -19,6 +20,11 @@ void Raise(F&& raise) {
 
 void SetActive(GameObject* object, bool active) {
     if (object) object->SetActive(active);
+}
+
+void SetInteractable(GameObject* object, bool interactable) {
+    if (Button* button = object ? object->GetComponent<Button>() : nullptr)
+        button->SetInteractable(interactable);
 }
 }  // namespace
 
@@ -137,6 +143,8 @@ void GarageBottomView::UpdateButtons() {
     SetActive(_purchaseButton, false);
     SetActive(_lockedButton, false);
     if (_isVehicleSectionEnabled) {
+        SetInteractable(_playButton, true);
+        SetInteractable(_purchaseButton, true);
         if (VehicleManager::IsVehiclePurchased())
             SetActive(_playButton, true);
         else
@@ -144,8 +152,11 @@ void GarageBottomView::UpdateButtons() {
         return;
     }
     // The locked marker lies over the play and purchase buttons, so a trailer cannot be bought
-    // for a truck the player does not own.
-    if (!VehicleManager::IsVehiclePurchased()) SetActive(_lockedButton, true);
+    // for a truck the player does not own; the buttons under it show disabled and take nothing.
+    const bool locked = !VehicleManager::IsVehiclePurchased();
+    if (locked) SetActive(_lockedButton, true);
+    SetInteractable(_playButton, !locked);
+    SetInteractable(_purchaseButton, !locked);
     if (VehicleManager::IsTrailerPurchased())
         SetActive(_playButton, true);
     else

@@ -32,6 +32,9 @@ std::string GarageTruckFigures::FiguresText() {
 }
 
 void GarageTruckFigures::OnEnable() {
+    // The panel hears nothing while its tab is closed or the truck is not owned (an upgrade made
+    // on the other tab, a browse past a truck not owned), so it redraws whenever it is shown.
+    UpdateFigures({});
     GarageEvents* garage = GarageEvents::current;
     if (!garage) return;  // loaded without the application object: nothing to hear
     garage->OnVehicleChanged.Subscribe(this, &GarageTruckFigures::UpdateFigures);

@@ -6,8 +6,8 @@
 class Label;
 
 // The shown truck's driving figures as its upgrades set them: engine power, steering rate and
-// brake torque, each the catalog minimum plus a tenth of the range per level. Redrawn on every
-// truck change, purchase and upgrade. Main thread only.
+// brake torque, each the catalog minimum plus a tenth of the range per level. Redrawn whenever it
+// is shown and on every truck change, purchase and upgrade while shown. Main thread only.
 class GarageTruckFigures : public Component {
 public:
     // Authored.

@@ -8,14 +8,12 @@
 #include "core/events/LocationEvents.h"
 #include "core/ui/InterfaceElement.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/ui/Slider.h"
 #include "platform/vehicle/VehiclePhysics.h"
-#include "world/GameplayHUD.h"
 
 namespace {
 
 constexpr float kWheelbase = 4.0f;
-constexpr float kDrive = 3.0f;  // the lever's drive position
+constexpr int kDrive = 3;  // the lever's drive position
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
 
@@ -35,6 +33,7 @@ void BayDriver::OnEnable() {
 }
 
 void BayDriver::OnDisable() {
+    hud_.ReleaseAll();
     if (GameEvents* events = GameEvents::current) {
         events->OnVehicleSpawned.Unsubscribe(this, &BayDriver::OnVehicleSpawned);
         events->OnVehicleReady.Unsubscribe(this, &BayDriver::OnVehicleReady);
@@ -53,28 +52,25 @@ void BayDriver::OnVehicleSpawned(GameObject* vehicle) {
 }
 
 void BayDriver::OnVehicleReady() {
-    if (!truck_ || lane.size() < 2 || !hud) {
-        Tarnwick::Log::Error("No truck, lane or driving screen to drive the bay with");
+    if (!truck_ || lane.size() < 2) {
+        Tarnwick::Log::Error("No truck or lane to drive the bay with");
         return;
     }
     along_.assign(1, 0.0f);
     for (size_t i = 1; i < lane.size(); ++i) along_.push_back(along_.back() + glm::length(Flat(lane[i] - lane[i - 1])));
     stopAt_ = Along(parkAt);
     phase_ = Phase::ToLoadingArea;
-    if (hud->_shiftSlider) hud->_shiftSlider->SetValue(kDrive);
 }
 
 void BayDriver::LeaveBay() {
     if (phase_ != Phase::Parked && phase_ != Phase::ToLoadingArea) return;
     phase_ = Phase::ToExit;
     if (closeBeforeLeaving && closeBeforeLeaving->isOpen()) closeBeforeLeaving->Close();
-    // The crane or the loading choice may have parked the truck meanwhile.
-    if (hud && hud->_shiftSlider) hud->_shiftSlider->SetValue(kDrive);
 }
 
 void BayDriver::OnTripFinish(std::string) {
     phase_ = Phase::Done;
-    Press(0, 0, 0);
+    hud_.ReleaseAll();
 }
 
 float BayDriver::Along(const Vector3& p) const {
@@ -113,11 +109,12 @@ float BayDriver::CurvatureAhead(float s, float span) const {
 }
 
 void BayDriver::Press(int gas, int brakes, int steering) {
-    if (!hud) return;
-    // Only changes are pressed, as a finger stays on a held control.
-    if (gas != gas_) hud->UseGas(gas_ = gas);
-    if (brakes != brakes_) hud->UseBrakes(brakes_ = brakes);
-    if (steering != steering_) hud->UseSteering(steering_ = steering);
+    // Into drive first: the start, a popup or the crane view may have parked the truck. Pressed
+    // only when the lever shows another position, as a finger moves it once.
+    if (hud_.lever() != kDrive) hud_.SetLever(kDrive);
+    hud_.SetGas(gas != 0);
+    hud_.SetBrakes(brakes != 0);
+    hud_.SetSteering(steering);
 }
 
 void BayDriver::LateUpdate() {
@@ -144,7 +141,10 @@ void BayDriver::LateUpdate() {
         target = CurvatureAhead(s, 12.0f) > 0.3f ? turnSpeed : cruiseSpeed;
     }
     if (phase_ == Phase::Parked) {
-        Press(0, 1, 0);
+        // Standing in the area: off the gas, the brake held while the screen lets it be reached.
+        hud_.SetGas(false);
+        hud_.SetSteering(0);
+        hud_.SetBrakes(true);
         return;
     }
 
@@ -162,7 +162,7 @@ void BayDriver::LateUpdate() {
     else if (wish - angle < -0.08f) steer = -1;
 
     const float error = target - speed;
-    if (error > 0.0f) Press(error > 0.2f ? 1 : gas_, 0, steer);
+    if (error > 0.0f) Press(error > 0.2f || hud_.gas() ? 1 : 0, 0, steer);
     else if (error > -0.4f) Press(0, 0, steer);
     else Press(0, 1, steer);
 }

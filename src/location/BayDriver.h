@@ -5,9 +5,9 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
+#include "world/HudDriver.h"
 
 class GameObject;
-class GameplayHUD;
 namespace Tarnwick::UI {
 class InterfaceElement;
 }
@@ -24,11 +24,10 @@ class BayDriver : public Component {
 public:
     enum class Phase { Waiting, ToLoadingArea, Parked, ToExit, Done };
 
-    // Authored by the scene builder: the lane's centre line (entry to exit, world space), where
-    // the truck's origin stops for loading, and the driving screen.
+    // Authored by the scene builder: the lane's centre line (entry to exit, world space) and
+    // where the truck's origin stops for loading.
     std::vector<Vector3> lane;
     Vector3 parkAt{0.0f};
-    GameplayHUD* hud = nullptr;
     // Popups whose closing, once they were open, sends the truck on its way.
     std::vector<Tarnwick::UI::InterfaceElement*> leaveOnClose;
     // The popup a player closes before driving off (the loading popup, which a completed
@@ -60,6 +59,7 @@ private:
     Phase phase_ = Phase::Waiting;
     std::vector<float> along_;
     float stopAt_ = 0.0f;
-    int gas_ = 0, brakes_ = 0, steering_ = 0;
+    // The driving screen's controls, pressed where they are as a finger would.
+    HudDriver hud_;
     std::vector<bool> wasOpen_;
 };

@@ -62,14 +62,30 @@ void CargoController::OnDisable() {
     events->OnUnloadingComplete.Unsubscribe(this, &CargoController::SaveCargo);
 }
 
+size_t CargoController::RestoreLimit() const {
+    // The authored list, not the map: the trailer set restores before this bed has woken.
+    size_t largest = 0;
+    for (const CargoPreset& preset : _cargoPresets) largest = std::max(largest, preset.transforms.size());
+    return std::max(kMinRestoreLimit, kRestoreLimitPerSlot * largest);
+}
+
 void CargoController::LoadCargo() {
     const std::string value = PlayerData::cargo.GetItems(index_);
     if (value.empty()) return;
     // A damaged string must not cost the player the rest of the load: bad records are reported
     // and skipped, the good ones are restored.
-    CargoFormat::ReadResult read = CargoFormat::Read(value);
+    const size_t limit = RestoreLimit();
+    CargoFormat::ReadResult read = CargoFormat::Read(value, limit);
     for (const std::string& error : read.errors)
         Tarnwick::Log::Error("Skipped a cargo record of trailer " + std::to_string(index_) + ": " + error);
+    if (read.unread > 0) {
+        Tarnwick::Log::Error("Trailer " + std::to_string(index_) + " holds more cargo records than a bed restores (" +
+                             std::to_string(limit) + "): restored " + std::to_string(read.records.size()) +
+                             " and dropped " + std::to_string(read.unread) + " more");
+        // The dropped records must not come back at the next restore: the save keeps what was
+        // restored, at the poses it was restored with.
+        PlayerData::cargo.SetItems(CargoFormat::Write(read.records), index_);
+    }
     for (const ::Cargo& record : read.records) {
         GameObject* unit = CargoObject::Spawn(record.name, nullptr, gameObject());
         if (!unit) continue;

@@ -34,7 +34,16 @@ public:
 
     // Restores the saved cargo as children of this bed at their saved poses. The trailer set
     // calls it once, right after setting Index. Malformed records are logged and skipped.
+    // At most RestoreLimit() units are restored; records beyond it are logged as an error and
+    // dropped from the save, which then holds what was restored.
     void LoadCargo();
+    // The most units a restore brings back: kRestoreLimitPerSlot times the bed's largest slot
+    // layout, at least kMinRestoreLimit. Generous for crane loads beyond the slots (the bed's
+    // volume holds about three layouts' worth of any type), but bounded: units restored on one
+    // spot all touch each other, and physics memory grows with the square of their number.
+    size_t RestoreLimit() const;
+    static constexpr size_t kRestoreLimitPerSlot = 4;
+    static constexpr size_t kMinRestoreLimit = 16;
     // Removes the entry at `index` from the list, destroys its object and saves.
     void DestroyCargo(int index);
     // Empties the list, destroys every listed object and saves (the string becomes empty).

@@ -24,9 +24,12 @@ void AppendFloat(std::string& out, float v) {
 
 void AppendString(std::string& out, std::string_view s) { out += nlohmann::json(s).dump(); }
 
+// A member that is absent keeps `*out` (its zero default); one that is present must be a number
+// that fits a float.
 bool ReadFloat(const nlohmann::json& obj, const char* member, float* out) {
     auto it = obj.find(member);
-    if (it == obj.end() || !it->is_number()) return false;
+    if (it == obj.end()) return true;
+    if (!it->is_number()) return false;
     const double d = it->get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     *out = static_cast<float>(d);
@@ -67,13 +70,19 @@ std::string Write(const std::vector<Cargo>& cargo) {
     return out;
 }
 
-ReadResult Read(std::string_view value) {
+ReadResult Read(std::string_view value, size_t maxRecords) {
     ReadResult result;
     size_t start = 0;
     int index = 0;
     while (true) {
         const size_t semi = value.find(';', start);
         if (semi == std::string_view::npos) break;  // the piece after the last ";" is ignored
+        // Skipped records count too, so a long run of garbage logs a bounded number of lines.
+        if (result.records.size() >= maxRecords || result.errors.size() >= maxRecords) {
+            ++result.unread;
+            start = semi + 1;
+            continue;
+        }
         const std::string_view piece = value.substr(start, semi - start);
         start = semi + 1;
         const std::string where = "record " + std::to_string(index++) + ": ";
@@ -82,40 +91,45 @@ ReadResult Read(std::string_view value) {
             result.errors.push_back(where + "not a JSON object");
             continue;
         }
-        auto name = doc.find("name");
-        if (name == doc.end() || !name->is_string()) {
-            result.errors.push_back(where + "no \"name\" string");
-            continue;
+        // A missing name is the empty name, which is no resource type.
+        std::string n;
+        if (auto name = doc.find("name"); name != doc.end()) {
+            if (!name->is_string()) {
+                result.errors.push_back(where + "\"name\" is not a string");
+                continue;
+            }
+            n = name->get<std::string>();
         }
-        const std::string n = name->get<std::string>();
         if (!ParseEnum<ResourceType>(n, /*ignoreCase=*/false)) {
             result.errors.push_back(where + "\"" + n + "\" is not a resource type");
             continue;
         }
-        auto pos = doc.find("position");
-        auto rot = doc.find("rotation");
         Cargo c;
         c.name = n;
-        if (pos == doc.end() || !pos->is_object() || !ReadFloat(*pos, "x", &c.position.x) ||
-            !ReadFloat(*pos, "y", &c.position.y) || !ReadFloat(*pos, "z", &c.position.z)) {
+        auto pos = doc.find("position");
+        if (pos != doc.end() && (!pos->is_object() || !ReadFloat(*pos, "x", &c.position.x) ||
+                                 !ReadFloat(*pos, "y", &c.position.y) || !ReadFloat(*pos, "z", &c.position.z))) {
             result.errors.push_back(where + "\"position\" needs numbers x, y and z");
             continue;
         }
-        float x, y, z, w;
-        if (rot == doc.end() || !rot->is_object() || !ReadFloat(*rot, "x", &x) || !ReadFloat(*rot, "y", &y) ||
-            !ReadFloat(*rot, "z", &z) || !ReadFloat(*rot, "w", &w)) {
+        float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+        auto rot = doc.find("rotation");
+        if (rot != doc.end() && (!rot->is_object() || !ReadFloat(*rot, "x", &x) || !ReadFloat(*rot, "y", &y) ||
+                                 !ReadFloat(*rot, "z", &z) || !ReadFloat(*rot, "w", &w))) {
             result.errors.push_back(where + "\"rotation\" needs numbers x, y, z and w");
             continue;
         }
-        const float len = std::sqrt(x * x + y * y + z * z + w * w);
-        if (!(len > 1e-6f) || !std::isfinite(len)) {
-            result.errors.push_back(where + "\"rotation\" is not a rotation");
-            continue;
+        // In double: the squares of large float members would overflow a float.
+        const double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+        if (len <= 1e-6) {
+            // The zero quaternion (all members missing or zero) rotates nothing.
+            c.rotation = math::Identity();
+        } else {
+            // Stored rotations are unit quaternions up to float rounding; only a clearly
+            // denormalised one is rescaled, so a pose reads back exactly as it was written.
+            const float scale = std::fabs(len - 1.0) > 1e-3 ? static_cast<float>(1.0 / len) : 1.0f;
+            c.rotation = Quaternion(w * scale, x * scale, y * scale, z * scale);
         }
-        // Stored rotations are unit quaternions up to float rounding; only a clearly denormalised
-        // one is rescaled, so a pose reads back exactly as it was written.
-        const float scale = std::fabs(len - 1.0f) > 1e-3f ? 1.0f / len : 1.0f;
-        c.rotation = Quaternion(w * scale, x * scale, y * scale, z * scale);
         result.records.push_back(std::move(c));
     }
     return result;

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +28,17 @@ std::string Write(const std::vector<Cargo>& cargo);
 struct ReadResult {
     std::vector<Cargo> records;
     std::vector<std::string> errors;  // one line per record that was skipped
+    size_t unread = 0;                // pieces past the limit, counted but not parsed
 };
 
 // Splits at ";" and parses every piece before the last ";" (whatever follows it is ignored).
-// A record that is not a JSON object, lacks a member, has a name that is not a resource type,
-// a number that does not fit a float, or a rotation that is not a rotation, is skipped and
-// reported in `errors`; the other records still load.
-ReadResult Read(std::string_view value);
+// Members are taken by name in any order; a missing member keeps its zero default, and a missing
+// or all-zero rotation is no rotation (the identity). A record that is not a JSON object, has a
+// name that is not a resource type, a member of the wrong type or a number that does not fit a
+// float is skipped and reported in `errors`; the other records still load.
+// At most `maxRecords` records are returned and at most `maxRecords` errors: the pieces after
+// either limit are only counted in `unread`, so a damaged value costs time in its length and
+// memory in the limit, never more.
+ReadResult Read(std::string_view value, size_t maxRecords = std::numeric_limits<size_t>::max());
 
 }  // namespace CargoFormat

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/events/MapEvents.h"
+#include "core/ui/InterfaceElement.h"
 #include "map/MapBuildingPopup.h"
 #include "map/MapFactoryPopup.h"
 #include "map/MapTeleportPopup.h"
@@ -66,5 +67,12 @@ void MapUI::OnFactoryBuilt() {
 }
 
 void MapUI::OpenTeleportPopup(const std::string& key) {
+    // The teleport popup takes the place of the popup that asked to drive: the popups of the map
+    // share one canvas, and one left open under it would show through its dim layer.
+    if (GameObject* canvas = _teleportPopup->gameObject()->parent())
+        for (auto& child : canvas->children())
+            if (auto* popup = child->GetComponent<Tarnwick::UI::InterfaceElement>();
+                popup && popup != _teleportPopup && popup->isOpen())
+                popup->Close();
     _teleportPopup->Open(key);
 }

@@ -15,7 +15,7 @@ class MapTeleportPopup;
 // The map screen: when the scene starts it shows the truck's marker at the current position and
 // centres the scrollable map on it; it opens a factory's popup (built or not yet built), replaces
 // the building popup by the factory popup when a build completes, and turns a drive request into
-// the teleport popup. Main thread only.
+// the teleport popup, which replaces the popup that asked. Main thread only.
 class MapUI : public Component {
 public:
     // Authored.

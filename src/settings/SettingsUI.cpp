@@ -1,5 +1,8 @@
 #include "settings/SettingsUI.h"
 
+#include <string>
+
+#include "core/Log.h"
 #include "core/events/SettingsEvents.h"
 #include "core/ui/Switch.h"
 #include "platform/runtime/GameObject.h"
@@ -46,9 +49,17 @@ void SettingsUI::UpdateUI() {
     // The frame-rate limit belongs to no preset, so it always shows what is stored.
     if (_limitFpsSwitch) _limitFpsSwitch->SetIsOn(s.LimitFPS());
     const int preset = s.QualityPreset();
-    if (preset != QualityPresets::kCustom) {
+    if (QualityPresets::IsPreset(preset)) {
         SetQualityPreset(preset);
         return;
+    }
+    // Custom, or a stored value that names no preset (a damaged or hand-edited save): the
+    // settings manager applied the stored single values, so the controls show those, the custom
+    // button is lit and the store says custom from now on.
+    if (preset != QualityPresets::kCustom) {
+        Tarnwick::Log::Warning("The stored quality preset " + std::to_string(preset) +
+                               " is none of the presets; showing the stored values as custom");
+        s.SetQualityPreset(QualityPresets::kCustom);
     }
     if (_renderScaleSlider) _renderScaleSlider->SetValue(s.RenderScale() * 100.0f);
     if (_antiAliasingSlider) _antiAliasingSlider->SetValue(static_cast<float>(s.AntiAliasing()));

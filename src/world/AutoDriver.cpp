@@ -7,6 +7,8 @@
 #include "core/events/GameEvents.h"
 #include "platform/navigation/RoadGraph.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehiclePhysics.h"
 #include "save/PlayerData.h"
 #include "world/GameManager.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr float kWheelbase = 4.0f;
 // A corner is taken on an arc that meets both legs this far from the node.
 constexpr float kCornerTangent = 10.0f;
+// Corners sharper than this (radians) are driven on an arc.
+constexpr float kSharpTurn = 1.4f;
 
 Vector3 Flat(const Vector3& v) {
     return Vector3(v.x, 0.0f, v.z);
@@ -33,6 +37,7 @@ void AutoDriver::OnEnable() {
 }
 
 void AutoDriver::OnDisable() {
+    hud_.ReleaseAll();
     if (GameEvents* events = GameEvents::current) {
         events->OnVehicleSpawned.Unsubscribe(this, &AutoDriver::OnVehicleSpawned);
         events->OnVehicleReady.Unsubscribe(this, &AutoDriver::OnVehicleReady);
@@ -51,12 +56,14 @@ void AutoDriver::OnVehicleReady() {
 
 void AutoDriver::OnTripFinish(std::string) {
     arrived_ = true;
+    hud_.ReleaseAll();
 }
 
 void AutoDriver::Plan() {
     path_.clear();
     along_.clear();
     cornerLimit_.clear();
+    nodeAt_.clear();
     segment_ = 0;
     const auto& points = GameManager::Points();
     auto destination = points.find(PlayerData::general.CurrentDestination());
@@ -71,20 +78,68 @@ void AutoDriver::Plan() {
         Tarnwick::Log::Error("No route to " + destination->first);
         return;
     }
-    path_ = RoadGraph::OffsetToRight(centre, laneOffset);
+    // The lane: the centre line moved right. A sharp corner (a junction where the road doubles
+    // back) is driven on an arc of `sharpTurnRadius` between the two lanes, started early
+    // enough that a long truck stays in its own lane and clear of the cars waiting across it;
+    // milder corners keep a single point, and the pursuit's look-ahead rounds them.
+    const std::vector<Vector3> lane = RoadGraph::OffsetToRight(centre, laneOffset);
+    auto nodeOf = [&](const Vector3& p) {
+        for (size_t n = 0; n < roads->nodes().size(); ++n)
+            if (glm::length(Flat(roads->nodes()[n].position - p)) < 0.5f) return static_cast<int>(n);
+        return -1;
+    };
+    auto push = [&](const Vector3& p, float limit, int node) {
+        if (!path_.empty() && glm::length(Flat(p - path_.back())) < 0.05f) return;
+        path_.push_back(p);
+        cornerLimit_.push_back(limit);
+        nodeAt_.push_back(node);
+    };
+    push(lane.front(), cruiseSpeed, nodeOf(centre.front()));
+    for (size_t i = 1; i + 1 < centre.size(); ++i) {
+        const Vector3 d1v = Flat(centre[i] - centre[i - 1]), d2v = Flat(centre[i + 1] - centre[i]);
+        const float l1 = glm::length(d1v), l2 = glm::length(d2v);
+        if (l1 < 1e-3f || l2 < 1e-3f) continue;
+        const Vector3 d1 = d1v / l1, d2 = d2v / l2;
+        const float turn = std::acos(std::clamp(glm::dot(d1, d2), -1.0f, 1.0f));
+        const int node = nodeOf(centre[i]);
+        if (turn < kSharpTurn) {
+            float limit = cruiseSpeed;
+            if (turn >= 0.05f)
+                limit = std::clamp(
+                    std::sqrt(lateralAcceleration * kCornerTangent / std::tan(std::min(turn, 2.8f) * 0.5f)),
+                    2.5f, cruiseSpeed);
+            push(lane[i], limit, node);
+            continue;
+        }
+        // The two lanes' lines meet at the miter point; the arc joins them tangentially.
+        const Vector3 r1(d1.z, 0.0f, -d1.x), r2(d2.z, 0.0f, -d2.x);
+        const Vector3 a = Flat(centre[i]) + r1 * laneOffset, b = Flat(centre[i]) + r2 * laneOffset;
+        const float cross = d1.x * d2.z - d1.z * d2.x;
+        Vector3 miter = a;
+        if (std::abs(cross) > 1e-4f) {
+            const Vector3 ab = b - a;
+            miter = a + d1 * ((ab.x * d2.z - ab.z * d2.x) / cross);
+        }
+        float radius = sharpTurnRadius;
+        float tangent = radius * std::tan(std::min(turn, 2.9f) * 0.5f);
+        const float room = 0.45f * std::min(l1, l2);
+        if (tangent > room) {
+            radius *= room / tangent;
+            tangent = room;
+        }
+        const Vector3 p0 = miter - d1 * tangent, p2 = miter + d2 * tangent;
+        const float limit = std::clamp(std::sqrt(lateralAcceleration * radius), 2.5f, cruiseSpeed);
+        const int samples = std::max(4, static_cast<int>(std::ceil(2.0f * tangent / 1.5f)));
+        for (int k = 0; k <= samples; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(samples);
+            const Vector3 q = p0 * ((1 - t) * (1 - t)) + miter * (2 * (1 - t) * t) + p2 * (t * t);
+            push(Vector3(q.x, lane[i].y, q.z), limit, node);
+        }
+    }
+    push(lane.back(), cruiseSpeed, nodeOf(centre.back()));
     along_.push_back(0.0f);
     for (size_t i = 1; i < path_.size(); ++i)
         along_.push_back(along_.back() + glm::length(Flat(path_[i] - path_[i - 1])));
-    cornerLimit_.assign(path_.size(), cruiseSpeed);
-    for (size_t i = 1; i + 1 < path_.size(); ++i) {
-        const Vector3 a = Flat(path_[i] - path_[i - 1]), b = Flat(path_[i + 1] - path_[i]);
-        if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) continue;
-        const float cosTurn = std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f);
-        const float turn = std::acos(cosTurn);
-        if (turn < 0.05f) continue;
-        const float radius = kCornerTangent / std::tan(std::min(turn, 2.8f) * 0.5f);
-        cornerLimit_[i] = std::clamp(std::sqrt(lateralAcceleration * radius), 2.5f, cruiseSpeed);
-    }
     cornerLimit_.back() = arrivalSpeed;
     Tarnwick::Log::Info("Driving " + std::to_string(static_cast<int>(along_.back())) + " m to " +
                         destination->first);
@@ -138,9 +193,56 @@ float AutoDriver::SpeedLimitAt(float s) const {
     return limit;
 }
 
-void AutoDriver::LateUpdate() {
+float AutoDriver::TrafficGap(float s) const {
+    if (!traffic) return 1e9f;
+    float gap = 1e9f;
+    const float lookAhead = 45.0f;
+    const float front = s + 4.0f;  // the cab's front, about, from the truck's origin
+    for (const TrafficSystem::CarState& car : traffic->Cars()) {
+        if (!car.active) continue;
+        const TrafficSystem::Footprint f{car.position, car.forward, car.halfLength, car.halfWidth};
+        if (glm::distance(Flat(car.position), Flat(PointAt(s))) > lookAhead + 10.0f) continue;
+        // The first point of the lane ahead that the truck's body would touch.
+        for (float ahead = 0.0f; ahead <= lookAhead; ahead += 1.5f) {
+            if (TrafficSystem::Distance(f, PointAt(front + ahead)) < 1.5f) {
+                gap = std::min(gap, ahead);
+                break;
+            }
+        }
+    }
+    return gap;
+}
+
+void AutoDriver::Steer(float wanted) {
+    // The buttons turn the wheels at the steering's rate toward full lock, and back toward the
+    // centre when released: hold toward the wanted angle, let go once past it.
+    const float current = vehicle_->steerAngle();
+    const float band = 0.75f;
+    int press = 0;
+    if (wanted > band)
+        press = current < wanted ? 1 : 0;
+    else if (wanted < -band)
+        press = current > wanted ? -1 : 0;
+    else if (current > wanted + 3.0f)
+        press = -1;
+    else if (current < wanted - 3.0f)
+        press = 1;
+    hud_.SetSteering(press);
+}
+
+void AutoDriver::Pedals(float target, float speed) {
+    // On/off pedals with some hysteresis, as a player's foot.
+    const float error = target - speed;
+    const bool gas = hud_.gas() ? error > 0.0f : error > 0.4f;
+    const bool brake = !gas && (target < 0.3f || (hud_.brakes() ? error < -0.15f : error < -0.6f));
+    hud_.SetBrakes(brake);
+    hud_.SetGas(gas);
+}
+
+void AutoDriver::Update() {
     if (!truck_ || !vehicle_ || !ready_) return;
-    VehicleInput& input = vehicle_->input();
+    // Paused: the screen is covered and the truck stands; keep whatever is held.
+    if (Time::timeScale() <= 0.0f) return;
     if (!driving_ && !arrived_) {
         Plan();
         if (path_.empty()) {
@@ -150,18 +252,26 @@ void AutoDriver::LateUpdate() {
         driving_ = true;
     }
     if (arrived_ || !driving_) {
-        input.SetThrottle(0.0f);
-        input.SetBrakes(1.0f);
-        input.SetSteering(0.0f);
+        hud_.SetGas(false);
+        hud_.SetSteering(0);
+        hud_.SetBrakes(true);
         return;
     }
-    // Into drive with the handbrake off, also if the driving input parked the truck on ready.
-    if (vehicle_->transmission().gear() <= 0) vehicle_->transmission().Shift(1);
-    input.SetHandbrake(0.0f);
+    // Into drive with the lever, as a player would; the handbrake goes with it.
+    if (hud_.lever() != 3) {
+        hud_.SetGas(false);
+        hud_.SetLever(3);
+        return;
+    }
 
     const Transform& t = truck_->transform();
     const float speed = vehicle_->speed();
     const float s = Progress(t.position());
+    // Far off the planned path (put back on the road, pushed away): plan again from here.
+    if (glm::length(Flat(PointAt(s) - t.position())) > 12.0f) {
+        driving_ = false;
+        return;
+    }
 
     // Pure pursuit on a look-ahead point that moves out with speed.
     const float lookAhead = std::clamp(5.0f + 0.9f * speed, 7.0f, 16.0f);
@@ -169,20 +279,57 @@ void AutoDriver::LateUpdate() {
     const Vector3 local = t.InverseTransformDirection(Flat(target - t.position()));
     const float alpha = std::atan2(local.x, std::max(0.1f, local.z));
     const float steerAngle = glm::degrees(std::atan(2.0f * kWheelbase * std::sin(alpha) / lookAhead));
-    input.SetSteering(std::clamp(steerAngle / vehicle_->steering().maxAngle, -1.0f, 1.0f));
+    Steer(std::clamp(steerAngle, -vehicle_->steering().maxAngle, vehicle_->steering().maxAngle));
 
     // Near the end of the path (the volume may be a few metres further than expected): creep on.
     targetSpeed_ = s >= along_.back() - arrivalLead ? arrivalSpeed : SpeedLimitAt(s);
-    const float error = targetSpeed_ - speed;
-    if (error >= 0.0f) {
-        input.SetBrakes(0.0f);
-        input.SetThrottle(std::clamp(0.15f + error * 0.4f, 0.0f, 1.0f));
-    } else if (error > -0.2f) {
-        input.SetBrakes(0.0f);
-        input.SetThrottle(0.0f);
+    // Traffic ahead: a braking curve down to a stop `followGap` behind it.
+    gapAhead_ = TrafficGap(s);
+    if (gapAhead_ < 1e8f) {
+        const float room = gapAhead_ - followGap;
+        targetSpeed_ = std::min(targetSpeed_, room <= 0.0f ? 0.0f : std::sqrt(2.0f * braking * 1.5f * room));
+    }
+    // A junction a car holds: wait short of it, if there is room to stop; else go on through
+    // (the traffic keeps out of a junction the truck cannot stop short of).
+    if (traffic) {
+        const float entry =
+            traffic->junctionRadius + 7.0f;  // from the junction's centre to the truck's origin
+        for (size_t i = 1; i + 1 < path_.size(); ++i) {
+            const float toStop = along_[i] - entry - s;
+            if (nodeAt_[i] < 0 || along_[i] - s < 0.0f) continue;
+            if (along_[i] - s > 80.0f) break;
+            if (!traffic->JunctionHeld(nodeAt_[i])) {
+                junctionWait_ = 0.0f;
+                break;
+            }
+            // Waited long enough: go on in; the traffic gives way to a truck in a junction, and
+            // the lane ahead is still watched.
+            if (junctionWait_ > junctionPatience) break;
+            if (toStop > speed * speed / (2.0f * braking * 1.6f)) {
+                targetSpeed_ =
+                    std::min(targetSpeed_, std::sqrt(2.0f * braking * 1.5f * std::max(0.0f, toStop - 1.0f)));
+                if (speed < 0.5f) junctionWait_ += Time::deltaTime();
+            }
+            break;
+        }
+    }
+    Pedals(targetSpeed_, speed);
+
+    // Held gas, an empty road ahead, and no progress along the path: stuck (or flipped, or
+    // pushing against something). Reset as a player would.
+    if (hud_.gas() && gapAhead_ > 1e8f) {
+        stuck_ += Time::deltaTime();
+        if (s > stuckFrom_ + 3.0f) {
+            stuck_ = 0.0f;
+            stuckFrom_ = s;
+        }
     } else {
-        // Brakes are weak on an unupgraded truck: press firmly as soon as it runs too fast.
-        input.SetThrottle(0.0f);
-        input.SetBrakes(std::clamp(-error * 0.8f, 0.1f, 1.0f));
+        stuck_ = 0.0f;
+        stuckFrom_ = s;
+    }
+    if (stuck_ > stuckSeconds) {
+        stuck_ = 0.0f;
+        hud_.ReleaseAll();
+        if (hud_.Tap("ResetVehicle")) driving_ = false;
     }
 }

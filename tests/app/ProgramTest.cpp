@@ -113,8 +113,11 @@ TEST(ProgramTest, ABrokenCatalogStopsTheStartAndWritesNothing) {
     duplicate.replace(tethys, std::string("\"key\": \"tethys\"").size(), "\"key\": \"mimas\"");
     std::string broken = catalog;
     broken.replace(broken.find("\"key\": \"forest\""), 15, "\"key\": forest");
+    std::string twice = catalog;
+    twice.replace(twice.find("\"amount\": 400"), 13, "\"amount\": 400, \"amount\": 5");
     const Case cases[] = {{"duplicate vehicle key", duplicate, "mimas"},
-                          {"broken JSON value", broken, "catalog.json"}};
+                          {"broken JSON value", broken, "catalog.json"},
+                          {"a field given twice", twice, "vehicles[0].purchasePrice: field \"amount\": given twice"}};
     for (const auto& c : cases) {
         TempDir dir;
         std::filesystem::create_directories(dir.path() / "data");

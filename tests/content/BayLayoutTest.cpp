@@ -115,4 +115,20 @@ TEST(BayLayoutTest, BrokenFilesNameTheEntryAndTheField) {
     }
 }
 
+// A field given twice would keep one value unseen: the file is refused instead.
+TEST(BayLayoutTest, AFieldGivenTwiceInOneObjectIsRefused) {
+    std::ifstream in(DataFile("bays.json"));
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const size_t at = text.find("\"roadWidth\": 8,");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"roadWidth\": 12, ");
+    TempDir dir;
+    const std::string path = dir.file("bays.json");
+    std::ofstream(path) << text;
+    std::string error;
+    EXPECT_FALSE(BayLayout::Load(path, ShippedWorld(), &error));
+    EXPECT_NE(error.find("given twice"), std::string::npos) << error;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
 }  // namespace

@@ -1,4 +1,7 @@
 #include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,7 @@ TEST(WorldLayoutTest, BrokenFilesNameTheEntryAndTheField) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{", "not valid JSON"},
+        {"{", "malformed JSON at line 1, column 2"},
         {R"({"roads": [], "points": []})", "field \"nodes\": missing"},
         {R"({"nodes": [{"id": "a", "x": 0, "z": 0}, {"id": "a", "x": 1, "z": 1}], "roads": [], "points": []})",
          "node \"a\": field \"id\": duplicate"},
@@ -63,6 +66,78 @@ TEST(WorldLayoutTest, BrokenFilesNameTheEntryAndTheField) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
+}
+
+// The shipped world broken one field at a time: every number has a range, and the places the
+// game names in code must be there.
+TEST(WorldLayoutTest, EveryNumberHasARangeAndTheFixedPlacesMustBeThere) {
+    using nlohmann::json;
+    std::ifstream in(DataFile("world.json"));
+    const json shipped = json::parse(in);
+    auto erasePoint = [](const char* key) {
+        return [key](json& w) {
+            auto& points = w["points"];
+            for (size_t i = 0; i < points.size(); ++i)
+                if (points[i]["key"] == key) points.erase(i);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"negative size", [](json& w) { w["size"] = -1000; },
+         "world: field \"size\": must be at least 200 and at most 20000, found -1000"},
+        {"size beyond reason", [](json& w) { w["size"] = 1e9; }, "world: field \"size\": must be at least 200"},
+        {"size beyond a float", [](json& w) { w["size"] = 1e300; }, "world: field \"size\": must be at least 200"},
+        {"no road width", [](json& w) { w["roadWidth"] = 0; }, "world: field \"roadWidth\": must be at least 3"},
+        {"node off the terrain", [](json& w) { w["nodes"][3]["x"] = 501; },
+         "nodes[3]: field \"x\": must be at least -500 and at most 500, found 501"},
+        {"node off a smaller terrain", [](json& w) { w["size"] = 700; },
+         "field \"z\": must be at least -350 and at most 350"},
+        {"flat building", [](json& w) { w["points"][1]["buildingSize"][1] = 0; },
+         "point \"forest\": field \"buildingSize[1]\": must be at least 1"},
+        {"building beyond reason", [](json& w) { w["points"][2]["buildingSize"][0] = 1e6; },
+         "point \"sawmill\": field \"buildingSize[0]\": must be at least 1 and at most 200"},
+        {"scenery off the terrain", [](json& w) { w["scenery"][0]["position"][2] = -2000; },
+         "scenery[0]: field \"position[2]\": must be at least -500 and at most 500"},
+        {"scenery in the sky", [](json& w) { w["scenery"][0]["position"][1] = 5000; },
+         "scenery[0]: field \"position[1]\": must be at least -100 and at most 1000"},
+        {"scenery of no size", [](json& w) { w["scenery"][1]["size"][0] = -3; },
+         "scenery[1]: field \"size[0]\": must be at least 0.1"},
+        {"heading beyond a turn", [](json& w) { w["scenery"][0]["heading"] = 1e20; },
+         "scenery[0]: field \"heading\": must be at least -360 and at most 360"},
+        {"no forest", erasePoint("forest"), "world: field \"points\": no point \"forest\""},
+        {"no sawmill", erasePoint("sawmill"), "world: field \"points\": no point \"sawmill\""},
+        {"no market", erasePoint("market"), "world: field \"points\": no point \"market\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json world = shipped;
+        c.breakIt(world);
+        TempDir dir;
+        const std::string path = dir.file("world.json");
+        std::ofstream(path) << world.dump(2);
+        std::string error;
+        EXPECT_FALSE(WorldLayout::Load(path, &error));
+        EXPECT_NE(error.find(path + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST(WorldLayoutTest, AFieldGivenTwiceIsRefused) {
+    std::ifstream in(DataFile("world.json"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string size = "\"size\": 1000,";
+    ASSERT_NE(text.find(size), std::string::npos);
+    text.replace(text.find(size), size.size(), size + " \"size\": -1000,");
+    TempDir dir;
+    const std::string path = dir.file("world.json");
+    std::ofstream(path) << text;
+    std::string error;
+    EXPECT_FALSE(WorldLayout::Load(path, &error));
+    EXPECT_EQ(error, path + ": world: field \"size\": given twice in one object");
 }
 
 }  // namespace

@@ -129,6 +129,59 @@ TEST_F(CatalogLoadTest, EveryBrokenFileStopsTheLoadNamingFileEntryAndField) {
         {"building named after a place",
          [](json& c) { c["sources"][2]["key"] = "market"; },
          {"sources[2] \"market\"", "field \"key\"", "names a place"}},
+        // Every number has a range: a slip of the keyboard must not become a payout, a runaway
+        // truck or a trip that never ends.
+        {"upgrade price multiplier beyond reason",
+         [](json& c) { c["vehicles"][0]["upgradePriceMultiplier"] = 1e30; },
+         {"vehicles[0] \"mimas\"", "field \"upgradePriceMultiplier\"", "at most 100, found 1e+30"}},
+        {"negative trailer price multiplier",
+         [](json& c) { c["vehicles"][1]["trailerPriceMultiplier"] = -1; },
+         {"vehicles[1] \"tethys\"", "field \"trailerPriceMultiplier\"", "at least 0 and at most 100"}},
+        {"engine power beyond reason",
+         [](json& c) { c["vehicles"][0]["maxEnginePower"] = 1e38; },
+         {"vehicles[0] \"mimas\"", "field \"maxEnginePower\"", "at most 3000"}},
+        {"no engine power",
+         [](json& c) { c["vehicles"][3]["minEnginePower"] = 0; },
+         {"vehicles[3] \"titan\"", "field \"minEnginePower\"", "at least 10"}},
+        {"steering beyond reason",
+         [](json& c) { c["vehicles"][2]["maxHandling"] = 100000; },
+         {"vehicles[2] \"rhea\"", "field \"maxHandling\"", "at most 720"}},
+        {"negative brakes",
+         [](json& c) { c["vehicles"][0]["minBrakeForce"] = -5000; },
+         {"vehicles[0] \"mimas\"", "field \"minBrakeForce\"", "at least 1000"}},
+        {"brakes beyond reason",
+         [](json& c) { c["vehicles"][0]["maxBrakeForce"] = 3e9; },
+         {"vehicles[0] \"mimas\"", "field \"maxBrakeForce\"", "at most 500000"}},
+        {"truck price beyond reason",
+         [](json& c) { c["vehicles"][1]["purchasePrice"]["amount"] = 2000000000; },
+         {"vehicles[1] \"tethys\"", "field \"purchasePrice.amount\"", "at most 10000000"}},
+        {"trailer price beyond reason",
+         [](json& c) { c["trailers"][1]["price"]["amount"] = 10000001; },
+         {"trailers[1] \"trailer_timber_hitch_single\"", "field \"price.amount\"", "at most 10000000"}},
+        {"resource price beyond reason",
+         [](json& c) { c["resources"][0]["sellPrice"]["amount"] = 100001; },
+         {"resources[0] \"Coal\"", "field \"sellPrice.amount\"", "at most 100000"}},
+        {"source capacity beyond reason",
+         [](json& c) { c["sources"][0]["defaultCapacity"] = 10001; },
+         {"sources[0] \"forest\"", "field \"defaultCapacity\"", "at most 10000"}},
+        {"source without capacity",
+         [](json& c) { c["sources"][0]["defaultCapacity"] = 0; },
+         {"sources[0] \"forest\"", "field \"defaultCapacity\"", "at least 1"}},
+        {"building requirement of nothing",
+         [](json& c) { c["factories"][0]["buildingResources"][0]["amount"] = 0; },
+         {"factories[0] \"sawmill\"", "field \"buildingResources[0].amount\"", "at least 1"}},
+        {"building requirement beyond reason",
+         [](json& c) { c["factories"][1]["buildingResources"][1]["amount"] = 10001; },
+         {"factories[1] \"ironworks\"", "field \"buildingResources[1].amount\"", "at most 10000"}},
+        {"recipe input of nothing",
+         [](json& c) { c["factories"][0]["crafts"][0]["import"][0]["amount"] = 0; },
+         {"factories[0] \"sawmill\"", "field \"crafts[0].import[0].amount\"", "at least 1"}},
+        {"recipe input beyond reason",
+         [](json& c) { c["factories"][1]["crafts"][0]["import"][1]["amount"] = 1001; },
+         {"factories[1] \"ironworks\"", "field \"crafts[0].import[1].amount\"", "at most 1000"}},
+        {"recipe product of nothing",
+         [](json& c) { c["factories"][0]["crafts"][0]["export"]["amount"] = 0; },
+         {"factories[0] \"sawmill\"", "field \"crafts[0].export.amount\"", "at least 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +199,47 @@ TEST_F(CatalogLoadTest, EveryBrokenFileStopsTheLoadNamingFileEntryAndField) {
         EXPECT_TRUE(GameData::vehicles.empty());
         EXPECT_TRUE(GameData::resources.empty());
     }
+}
+
+// A field given twice in one object is refused wherever it stands; the plain parser would keep
+// the last value without a word.
+TEST_F(CatalogLoadTest, AFieldGivenTwiceStopsTheLoadNamingWhere) {
+    std::ifstream in(std::string(HAULROAD_SOURCE_DATA_DIR) + "/catalog.json");
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* what;
+        std::string find, replace;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nested price", "\"amount\": 400", "\"amount\": 400, \"amount\": 5",
+         "vehicles[0].purchasePrice: field \"amount\": given twice"},
+        {"entry field", "\"key\": \"tethys\"", "\"key\": \"tethys\", \"key\": \"rhea\"",
+         "vehicles[1]: field \"key\": given twice"},
+        {"deep in a recipe", "\"type\": \"Ore\"", "\"type\": \"Ore\", \"type\": \"Coal\"",
+         "factories[1].crafts[0].import[0]: field \"type\": given twice"},
+        {"a whole table", "\"sources\": [", "\"sources\": [], \"sources\": [",
+         "catalog: field \"sources\": given twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = shipped;
+        const size_t at = text.find(c.find);
+        ASSERT_NE(at, std::string::npos) << c.find;
+        text.replace(at, c.find.size(), c.replace);
+        TempDir dir;
+        WriteCatalog(dir, text);
+        std::string error;
+        EXPECT_FALSE(GameData::Load(dir.path().string(), &error));
+        EXPECT_NE(error.find(dir.file("catalog.json") + ": " + c.expected), std::string::npos) << error;
+        EXPECT_FALSE(GameData::IsFilled());
+    }
+}
+
+// The shipped catalog sits inside every range, and so do the design defaults.
+TEST_F(CatalogLoadTest, TheShippedCatalogLoadsWithinItsRanges) {
+    std::string error;
+    ASSERT_TRUE(GameData::Load(HAULROAD_SOURCE_DATA_DIR, &error)) << error;
 }
 
 TEST_F(CatalogLoadTest, MalformedJsonNamesTheFileAndTheLine) {

@@ -120,6 +120,20 @@ TEST_F(GarageCameraControllerTest, NoTurnForADragFromAControlOverTheInterfaceOrW
     Drag({{0.5f, 0.5f}, {0.9f, 0.5f}});
     UiInput::Current().PointerUp(7, Vector2(1500, 700));
     EXPECT_LT(DegreesBetween(cam().rotation(), before), 0.5f);
+    // Two fingers moving together (a pinch or a two-finger swipe) turn nothing either.
+    UiInput& input = UiInput::Current();
+    input.PointerDown(7, Vector2(800, 500));
+    input.PointerDown(8, Vector2(1100, 500));
+    Step();
+    for (float x = 100.0f; x <= 500.0f; x += 100.0f) {
+        input.PointerMove(7, Vector2(800 + x, 500));
+        input.PointerMove(8, Vector2(1100 + x, 500));
+        Step();
+    }
+    input.PointerUp(7, Vector2(1300, 500));
+    input.PointerUp(8, Vector2(1600, 500));
+    Step();
+    EXPECT_LT(DegreesBetween(cam().rotation(), before), 0.5f);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "garage/GarageSceneFixture.h"
 
+#include <algorithm>
+
 #include "content/scenes/GarageScene.h"
 #include "core/events/GarageEvents.h"
 #include "core/events/SettingsEvents.h"
 #include "economy/GameData.h"
+#include "garage/GarageEventLog.h"
 #include "garage/GarageUI.h"
 #include "platform/runtime/Time.h"
 
@@ -155,6 +158,26 @@ TEST_F(GarageSceneTest, TheSectionSwitchShowsTheStoredTrailerNotTheLastBrowsedOn
     EXPECT_FALSE(Shown("purchaseButton"));
 }
 
+// The garage tutorial follows the player through the sections by this event: one per switch,
+// after the roster has redrawn the bar, naming the section that now shows.
+TEST_F(GarageSceneTest, EachSectionSwitchAnnouncesTheSectionNowShown) {
+    OpenGarage();
+    GarageEventLog log;
+    for (const auto& [script, vehicles] :
+         {std::pair{"tap ChangeSection\n", false}, std::pair{"key Tab\n", true}}) {
+        SCOPED_TRACE(script);
+        log.Clear();
+        Play(script);
+        EXPECT_EQ(Shown("vehicleSection"), vehicles);
+        EXPECT_EQ(Shown("trailerSection"), !vehicles);
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.back(), std::string("BottomSectionChanged ") + (vehicles ? "true" : "false"));
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [](const std::string& l) { return l.starts_with("BottomSectionChanged"); }),
+                  1);
+    }
+}
+
 TEST_F(GarageSceneTest, UpgradeRowsReadLevelAndPriceAndMaxAtTen) {
     VehicleData mimas("mimas");  // a view over the store, usable before the records are made
     mimas.SetIsPurchased(true);
@@ -208,6 +231,42 @@ TEST_F(GarageSceneTest, TheTruckTabShowsTheOdometerInTheChosenUnit) {
     Play("tap Previous\n");
     EXPECT_TRUE(Shown("TruckPanel"));
     EXPECT_FALSE(Shown("UpgradesPanel"));
+}
+
+// The Truck tab's figures follow the shown truck however the player got there: an upgrade made
+// on the other tab, a browse to another owned truck, and a detour past a truck not owned.
+TEST_F(GarageSceneTest, TheTruckTabAlwaysShowsTheShownTrucksFigures) {
+    VehicleData("mimas").SetIsPurchased(true);
+    VehicleData tethys("tethys");
+    tethys.SetIsPurchased(true);
+    tethys.SetPowerLevel(5);
+    PlayerData::general.SetCoins(5000);
+    OpenGarage();
+    auto power = [] {
+        const std::string text = Text("figuresText");
+        return text.substr(0, text.find('\n'));
+    };
+    struct Step {
+        const char* script;
+        std::string truck;
+        std::string power;  // mimas 100..400, tethys 180..520, a tenth of the range per level
+    };
+    const std::vector<Step> steps = {
+        {"tap ChangeUpperPanel:1\n", "mimas", "Engine power 100"},
+        {"tap ChangeUpperPanel:0\ntap UpgradeVehicle:Power\ntap ChangeUpperPanel:1\n", "mimas",
+         "Engine power 130"},
+        {"tap Next\n", "tethys", "Engine power 350"},
+        {"tap ChangeUpperPanel:0\ntap Previous\ntap ChangeUpperPanel:1\n", "mimas", "Engine power 130"},
+        {"tap Next\ntap Next\ntap Previous\n", "tethys", "Engine power 350"},
+        {"tap Next\ntap Previous\ntap Previous\n", "mimas", "Engine power 130"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.script);
+        Play(s.script);
+        EXPECT_EQ(VehicleManager::CurrentVehicleKey(), s.truck);
+        ASSERT_TRUE(Shown("TruckPanel"));
+        EXPECT_EQ(power(), s.power);
+    }
 }
 
 TEST_F(GarageSceneTest, EachTruckShowsItsOwnStoredTrailerModelBehindIt) {

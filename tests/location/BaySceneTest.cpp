@@ -6,6 +6,7 @@
 #include "location/CargoObject.h"
 #include "location/ConveyorController.h"
 #include "support/TutorialCargo.h"
+#include "platform/runtime/Time.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
 namespace {
@@ -183,6 +184,28 @@ TEST_F(BaySceneTest, TheBeltCarriesAPurchaseToTheCraneAndAReversedBeltDropsAUnit
     Step(2);
     EXPECT_EQ(GameObject::Find("Planks"), nullptr);
     EXPECT_EQ(PlayerData::factories["sawmill"].Resources().Logs(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The pause popup opens in the bay as in the World (Escape here, the button and start alike):
+// game time and the truck stand still while it is open, and Resume lets both go on.
+TEST_F(BaySceneTest, EscapeInTheBayPausesGameTimeAndTheTruckUntilResumed) {
+    Visit("forest", LocationAction::Purchase, ResourceType::Logs);
+    LoadBay();
+    StepSeconds(2.0);  // the driver is on its way into the loading area
+    Play("key Escape\n");
+    EXPECT_TRUE(Shown("GamePausePopup"));
+    const double time = Time::timeAsDouble();
+    const Vector3 at = BayVisit::truck->transform().position();
+    Step(120);
+    EXPECT_EQ(Time::timeAsDouble(), time);
+    EXPECT_LT(glm::distance(at, BayVisit::truck->transform().position()), 1e-4f);
+    Play("tap GamePausePopup/Close\n");
+    EXPECT_FALSE(Shown("GamePausePopup"));
+    EXPECT_TRUE(DriveIntoLoadingArea());
 }
 
 }  // namespace

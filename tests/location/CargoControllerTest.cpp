@@ -33,6 +33,7 @@ protected:
         app->AddComponent<GameEvents>();
         app->AddComponent<InputEvents>();
         events = app->AddComponent<LocationEvents>();
+        InputEvents::current->OnCraneCatch.Subscribe(this, &CargoControllerTest::OnCraneCatch);
         VehicleTemplates::RegisterAll();
         GameObject* ground = GameObject::Create("Ground");
         ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
@@ -60,7 +61,10 @@ protected:
     }
     size_t Stored(int index) { return CargoFormat::Read(PlayerData::cargo.GetItems(index)).records.size(); }
 
+    void OnCraneCatch(bool caught) { catches.push_back(caught); }
+
     LocationEvents* events = nullptr;
+    std::vector<bool> catches;  // every CraneCatch raised, in order
 };
 
 TEST_F(CargoControllerTest, AnEmptyValueRestoresNothingAndWritesNothingAndAnEmptyListStoresTheEmptyString) {
@@ -115,18 +119,139 @@ TEST_F(CargoControllerTest, MalformedRecordsAreLoggedAndSkippedAndTheRestLoads) 
     EXPECT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
 }
 
-TEST_F(CargoControllerTest, APurchaseSnapsRestoredUnitsIntoTheirSlotsAndSaves) {
-    PlayerData::point.SetAction(LocationAction::Purchase);
-    PlayerData::cargo.SetItems(
-        Record("Logs", 0.3f, 1.8f, 0.4f) + ";" + Record("Logs", -0.3f, 1.8f, -0.6f) + ";", 1);
+// The same record thousands of times over (a damaged or doctored save): the bed restores no more
+// than its limit, says so, and the save keeps what was restored.
+TEST_F(CargoControllerTest, AStringOfThousandsOfRecordsRestoresTheLimitAndTheSaveKeepsThem) {
+    std::string value;
+    for (int i = 0; i < 3000; ++i) value += Record("Logs", -0.78f, 1.665f, -0.1f) + ";";
+    PlayerData::cargo.SetItems(value, 1);
+    TrailerController* set = Spawn();
+    ASSERT_NE(set, nullptr);
+    CargoController* bed = set->CargoControllers().at(0);
+    const size_t limit = bed->RestoreLimit();
+    // Generous for crane loads beyond the slots, far below the string's count.
+    const size_t slots = bed->_cargoPresets.empty() ? 0 : bed->_cargoPresets.front().transforms.size();
+    EXPECT_GE(limit, 2 * slots);
+    EXPECT_LT(limit, 3000u);
+    // Fatal before any physics step: 3000 units on one spot would touch pairwise.
+    ASSERT_EQ(Units(bed).size(), limit);
+    EXPECT_EQ(CountLogged("[CargoController/LoadCargo]: Trailer 1 holds more cargo records than a bed restores (" +
+                          std::to_string(limit) + "): restored " + std::to_string(limit) + " and dropped " +
+                          std::to_string(3000 - limit) + " more"),
+              1u);
+    const auto stored = CargoFormat::Read(PlayerData::cargo.GetItems(1));
+    EXPECT_EQ(stored.records.size(), limit);
+    EXPECT_TRUE(stored.errors.empty());
+    StepSeconds(1.0);
+    EXPECT_LE(bed->Cargo().size(), limit);
+}
+
+// A record that lacks members is restored with their defaults and stays in the save.
+TEST_F(CargoControllerTest, ARecordMissingMembersIsRestoredAndKept) {
+    const std::string value = Record("Logs", -0.78f, 1.665f, -0.1f) + ";" +
+                              R"({"name":"Logs","position":{"x":0.78,"y":1.665}};)";
+    PlayerData::cargo.SetItems(value, 1);
     TrailerController* set = Spawn();
     CargoController* bed = set->CargoControllers().at(0);
+    const auto units = Units(bed);
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[1]->transform().localPosition(), Vector3(0.78f, 1.665f, 0.0f));
+    EXPECT_EQ(units[1]->transform().localRotation(), math::Identity());
+    EXPECT_FALSE(Logged("Skipped a cargo record"));
     ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
-    const auto records = CargoFormat::Read(PlayerData::cargo.GetItems(1)).records;
-    ASSERT_EQ(records.size(), 2u);
-    const auto& slots = bed->CargoPresets().at(ResourceType::Logs).transforms;
-    for (size_t i = 0; i < 2; ++i)
-        EXPECT_LT(glm::length(records[i].position - slots[i]->localPosition()), 1e-4f) << i;
+    // The next save writes both, the second now complete.
+    GameObject* stray = Resources::Instantiate("App/Prefabs/Resources/Coal", {20.0f, 0.5f, 0.0f});
+    Step(1);
+    bed->OnTriggerExit(stray->GetComponent<BoxCollider>());
+    const auto stored = CargoFormat::Read(PlayerData::cargo.GetItems(1));
+    ASSERT_EQ(stored.records.size(), 2u);
+    EXPECT_EQ(stored.records[1].name, "Logs");
+    EXPECT_LT(glm::length(stored.records[1].position - Vector3(0.78f, 1.665f, 0.0f)), 0.05f);
+}
+
+// With a pending Purchase or Export every unit that joins is snapped into its slot (rotation
+// included), the crane is told to let go, and the bed is saved; with Import or Sell the restored
+// poses stay and nothing is rewritten.
+TEST_F(CargoControllerTest, ASnappingActionSnapsEachArrivalAndSavesTheOthersLeaveThePoses) {
+    struct Case {
+        LocationAction action;
+        bool snaps;
+    } cases[] = {{LocationAction::Purchase, true},
+                 {LocationAction::Export, true},
+                 {LocationAction::Import, false},
+                 {LocationAction::Sell, false}};
+    const Quaternion turned = math::Euler({0.0f, 30.0f, 0.0f});
+    const std::string value = CargoFormat::WriteRecord(Cargo("Logs", {0.3f, 1.8f, 0.4f}, turned)) + ";" +
+                              CargoFormat::WriteRecord(Cargo("Logs", {-0.3f, 1.8f, -0.6f}, turned)) + ";";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumName(c.action));
+        catches.clear();
+        PlayerData::point.SetAction(c.action);
+        PlayerData::cargo.SetItems(value, 1);
+        TrailerController* set = Spawn();
+        CargoController* bed = set->CargoControllers().at(0);
+        ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
+        if (!c.snaps) {
+            EXPECT_EQ(PlayerData::cargo.GetItems(1), value);
+            EXPECT_TRUE(catches.empty());
+        } else {
+            EXPECT_EQ(catches, (std::vector<bool>{false, false}));
+            const auto records = CargoFormat::Read(PlayerData::cargo.GetItems(1)).records;
+            ASSERT_EQ(records.size(), 2u);
+            const auto& slots = bed->CargoPresets().at(ResourceType::Logs).transforms;
+            for (size_t i = 0; i < 2; ++i) {
+                EXPECT_LT(glm::length(records[i].position - slots[i]->localPosition()), 1e-4f) << i;
+                EXPECT_LT(glm::length(records[i].rotation - slots[i]->localRotation()), 1e-4f) << i;
+            }
+        }
+        GameObject::Destroy(set->gameObject());
+        Step(2);
+    }
+}
+
+// A unit the crane drops onto the bed arrives with no parent: it becomes the bed's child, takes
+// the first slot and is saved. Reported again while listed, it is not listed twice.
+TEST_F(CargoControllerTest, AUnitDroppedOntoTheBedBecomesItsChildAndIsListedOnce) {
+    PlayerData::point.SetAction(LocationAction::Purchase);
+    TrailerController* set = Spawn();
+    CargoController* bed = set->CargoControllers().at(0);
+    StepSeconds(0.5);
+    GameObject* unit = CargoObject::Spawn("Logs", nullptr);
+    ASSERT_NE(unit, nullptr);
+    unit->transform().SetPosition(bed->transform()->position() + Vector3(0.0f, 2.4f, 0.0f));
+    EXPECT_EQ(unit->parent(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 1; }, 60));
+    EXPECT_EQ(unit->parent(), bed->gameObject());
+    EXPECT_EQ(catches, std::vector<bool>{false});
+    EXPECT_EQ(Stored(1), 1u);
+    bed->OnTriggerEnter(unit->GetComponent<BoxCollider>());
+    EXPECT_EQ(bed->Cargo().size(), 1u);
+    EXPECT_EQ(Stored(1), 1u);
+}
+
+// Either popup snaps the listed units into their slots before freezing them, even when the
+// action left them where they lay.
+TEST_F(CargoControllerTest, APopupOpeningSnapsTheCargoIntoItsSlotsAndFreezesIt) {
+    for (bool selection : {true, false}) {
+        SCOPED_TRACE(selection ? "selection popup" : "loading popup");
+        PlayerData::cargo.SetItems(
+            Record("Logs", 0.3f, 1.8f, 0.4f) + ";" + Record("Logs", -0.3f, 1.8f, -0.6f) + ";", 1);
+        TrailerController* set = Spawn();
+        CargoController* bed = set->CargoControllers().at(0);
+        ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 2; }, 60));
+        selection ? events->SelectionPopupOpen() : events->LoadingPopupOpen();
+        const auto& slots = bed->CargoPresets().at(ResourceType::Logs).transforms;
+        for (size_t i = 0; i < 2; ++i) {
+            const Ref<GameObject>& unit = bed->Cargo()[i];
+            EXPECT_LT(glm::length(unit->transform().position() - slots[i]->position()), 1e-4f) << i;
+            EXPECT_EQ(unit->GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeAll) << i;
+        }
+        selection ? events->SelectionPopupClose() : events->LoadingPopupClose();
+        for (const auto& unit : bed->Cargo())
+            EXPECT_EQ(unit->GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::None);
+        GameObject::Destroy(set->gameObject());
+        Step(2);
+    }
 }
 
 TEST_F(CargoControllerTest, ExitsSaveEvenForUnlistedUnitsAndAUnitOffTheBedIsLost) {

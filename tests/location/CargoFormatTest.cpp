@@ -61,17 +61,74 @@ TEST(CargoFormatTest, BadRecordsAreSkippedAndNamedWhileTheRestLoads) {
         R"({"position":{"x":0,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1}})",
         R"({"name":"Gold","position":{"x":0,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1}})",
         R"({"name":"logs","position":{"x":0,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1}})",
-        R"({"name":"Logs","rotation":{"x":0,"y":0,"z":0,"w":1}})",
+        R"({"name":7,"position":{"x":0,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1}})",
         R"({"name":"Logs","position":{"x":"a","y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1}})",
         R"({"name":"Logs","position":{"x":1e300,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1}})",
-        R"({"name":"Logs","position":{"x":0,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":0}})",
-        R"({"name":"Logs","position":{"x":0,"y":0,"z":0}})",
+        R"({"name":"Logs","position":[0,0,0]})",
+        R"({"name":"Logs","rotation":{"x":0,"y":null,"z":0,"w":1}})",
+        R"({"name":"Logs","rotation":"none"})",
     };
     for (const auto& b : bad) {
         auto read = CargoFormat::Read(good + ";" + b + ";" + good + ";");
         EXPECT_EQ(read.records.size(), 2u) << b;
         ASSERT_EQ(read.errors.size(), 1u) << b;
         EXPECT_NE(read.errors[0].find("record 1"), std::string::npos) << read.errors[0];
+    }
+}
+
+// A member that is missing keeps its zero default; a zero quaternion (missing or written as
+// zeros) is no rotation, so it reads as the identity. The record is kept.
+TEST(CargoFormatTest, MissingMembersKeepTheirDefaultsAndTheRecord) {
+    const Quaternion quarterTurn = glm::normalize(Quaternion(0.7071068f, 0.0f, 0.7071068f, 0.0f));
+    struct Case {
+        const char* record;
+        Vector3 position;
+        Quaternion rotation;
+    } cases[] = {
+        {R"({"name":"Logs","rotation":{"x":0,"y":0,"z":0,"w":1}})", {0, 0, 0}, math::Identity()},
+        {R"({"name":"Logs","position":{"x":1.5,"z":-2}})", {1.5f, 0, -2}, math::Identity()},
+        {R"({"name":"Logs","position":{"x":1,"y":2,"z":3},"rotation":{"x":0,"y":0,"z":0,"w":0}})", {1, 2, 3},
+         math::Identity()},
+        {R"({"name":"Logs","position":{},"rotation":{}})", {0, 0, 0}, math::Identity()},
+        {R"({"name":"Coal","position":{"y":1},"rotation":{"y":0.7071068,"w":0.7071068}})", {0, 1, 0}, quarterTurn},
+        {R"({"name":"Ore"})", {0, 0, 0}, math::Identity()},
+    };
+    for (const auto& c : cases) {
+        const std::string good = kTutorialRecord;
+        auto read = CargoFormat::Read(good + ";" + c.record + ";");
+        EXPECT_TRUE(read.errors.empty()) << c.record << ": " << (read.errors.empty() ? "" : read.errors[0]);
+        ASSERT_EQ(read.records.size(), 2u) << c.record;
+        EXPECT_EQ(read.records[1].position, c.position) << c.record;
+        EXPECT_LT(glm::length(read.records[1].rotation - c.rotation), 1e-6f) << c.record;
+        // What was read writes back complete and reads the same.
+        auto again = CargoFormat::Read(CargoFormat::Write(read.records));
+        ASSERT_EQ(again.records.size(), 2u);
+        EXPECT_EQ(again.records[1].position, read.records[1].position);
+        EXPECT_EQ(again.records[1].rotation, read.records[1].rotation);
+    }
+}
+
+// A value of any length costs memory in the limit only: records past it are counted, not read,
+// and so are records past as many skipped ones.
+TEST(CargoFormatTest, ReadingStopsAtTheLimitAndCountsTheRest) {
+    const std::string good = std::string(kTutorialRecord) + ";";
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += good;
+    struct Case {
+        std::string value;
+        size_t limit, records, errors, unread;
+    } cases[] = {
+        {many, 96, 96, 0, 2904},
+        {many, 3000, 3000, 0, 0},
+        {good + "junk;" + good + good, 2, 2, 1, 1},
+        {std::string(500, ';') + good, 8, 0, 8, 493},
+        {many + "after the last", 10, 10, 0, 2990},
+    };
+    for (const auto& c : cases) {
+        auto read = CargoFormat::Read(c.value, c.limit);
+        EXPECT_EQ(read.records.size(), c.records) << c.limit;
+        EXPECT_EQ(read.errors.size(), c.errors) << c.limit;
+        EXPECT_EQ(read.unread, c.unread) << c.limit;
     }
 }
 

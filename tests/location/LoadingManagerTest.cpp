@@ -148,7 +148,9 @@ TEST_F(LoadingManagerTest, EachUnitIsSettledWithTheEconomyInItsPaidOrRewardedFor
         StepSeconds(0.6);
         EXPECT_EQ(BayLog::events, unload ? kUnloadingOnly : kLoadingOnly);
         EXPECT_EQ(PlayerData::general.Coins(), 1000 + c.coinDelta);
-        if (stock) EXPECT_EQ(stock->Logs(), 10 + c.logsDelta);
+        if (stock) {
+            EXPECT_EQ(stock->Logs(), 10 + c.logsDelta);
+        }
         EXPECT_FALSE(manager->IsAdsReward());
         Step(2);
         EXPECT_EQ(static_cast<int>(bed->Cargo().size()), c.unitsAfter);

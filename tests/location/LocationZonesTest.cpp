@@ -96,7 +96,9 @@ TEST_F(LocationZonesTest, TheConveyorCarriesDynamicCargoAlongOrAgainstItsForward
         const Vector3 moved = unit->transform().position() - from;
         EXPECT_NEAR(moved.x, c.expectedDx, 0.05f);
         EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
-        if (!c.kinematic && c.cargoTag) EXPECT_NEAR(body->velocity().x, c.expectedDx, 0.05f);
+        if (!c.kinematic && c.cargoTag) {
+            EXPECT_NEAR(body->velocity().x, c.expectedDx, 0.05f);
+        }
         GameObject::Destroy(unit);
         Step(1);
     }

@@ -32,6 +32,7 @@ TEST_F(MapTeleportPopupTest, AfterTheTutorialDriveOpensThePopupWhoseDriveStartsT
     store().SetInt("gm_tutorial_complete", 1);
     AskToDriveToTheSawmill();
     ASSERT_TRUE(IsOpen("MapTeleportPopup"));
+    EXPECT_FALSE(IsOpen("MapBuildingPopup"));  // replaced, not left open underneath
     EXPECT_EQ(SceneManager::FindObjectOfType<MapTeleportPopup>()->destination(), "sawmill");
     EXPECT_EQ(PlayerData::general.CurrentDestination(), "coal_mine");
     EXPECT_EQ(ApplicationManager::nextSceneName, "");

@@ -4,6 +4,8 @@
 #include "map/MapSceneFixture.h"
 #include "map/MapUI.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiControl.h"
+#include "platform/ui/UiScreen.h"
 
 namespace {
 
@@ -34,10 +36,41 @@ TEST_F(MapUITest, EachPositionShowsOnlyItsMarkerAndOpensCentredOnIt) {
         PlayerData::general.SetCurrentPosition(point.key);
         OpenMap();
         EXPECT_EQ(ActiveMarkers(), std::vector<std::string>{point.key});
+        // The middle of the view, which ends at the top bar: x 960, y (1080 - 110) / 2.
         const Vector2 centre = ScreenCentre(UiFind::Control(point.key));
         EXPECT_NEAR(centre.x, 960.0f, 0.5f);
-        EXPECT_NEAR(centre.y, 540.0f, 0.5f);
+        EXPECT_NEAR(centre.y, 485.0f, 0.5f);
     }
+}
+
+// The map opens on the garage with the two places a new player goes first, the forest and the
+// coal mine, wholly in the view below the top bar and tappable anywhere on them, at every size.
+TEST_F(MapUITest, FromTheGarageTheNeighboursOpenWhollyInView) {
+    const std::vector<std::pair<int, int>> sizes = {{800, 600}, {1280, 720}, {1600, 720}, {2400, 1080}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        TearDown();
+        SetUp();
+        UiScreen::SetSize(width, height);
+        OpenMap();
+        const UiRect view = UiFind::Control("mapView")->GetComponent<RectTransform>()->screenRect();
+        for (const char* key : {"forest", "coal_mine", "garage"}) {
+            SCOPED_TRACE(key);
+            GameObject* button = UiFind::Control(key);
+            ASSERT_NE(button, nullptr);
+            const UiRect r = button->GetComponent<RectTransform>()->screenRect();
+            EXPECT_GE(r.x, view.x);
+            EXPECT_GE(r.y, view.y);
+            EXPECT_LE(r.x + r.width, view.x + view.width);
+            EXPECT_LE(r.y + r.height, view.y + view.height);
+            // Near every corner and the centre, a finger reaches the button.
+            const auto* control = button->GetComponent<UiControl>();
+            for (Vector2 f : {Vector2(0.05f), Vector2(0.95f), Vector2(0.05f, 0.95f), Vector2(0.95f, 0.05f),
+                              Vector2(0.5f)})
+                EXPECT_TRUE(UiInput::Reaches(control, r.min() + f * r.size())) << f.x << "," << f.y;
+        }
+    }
+    UiScreen::ResetForTests();
 }
 
 TEST_F(MapUITest, APositionWithoutADestinationShowsNoMarkerAndLeavesTheView) {

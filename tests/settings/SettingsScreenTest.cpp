@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "save/VehicleData.h"
 #include "settings/SettingsManager.h"
 
@@ -153,6 +154,53 @@ TEST_F(SettingsScreenTest, EachPresetStoresItsValuesAndTheManagerAppliesThem) {
     }
 }
 
+// A stored preset that is none of the four (a damaged or hand-edited save): the game applies the
+// stored single values, so the screen shows those, lit as custom, the store says custom from then
+// on, and nothing the renderer uses changes on opening. The last case moves no slider on opening.
+TEST_F(SettingsScreenTest, AStoredPresetOutsideTheFourOpensAsCustomWithTheAppliedValues) {
+    struct Case {
+        int preset;
+        float scale;
+        int antiAliasing, samples;
+        bool shadows;
+        int quality, resolution, distance;
+    };
+    const std::vector<Case> cases = {{-1, 0.6f, 3, 8, false, 0, 256, 120},
+                                     {4, 0.6f, 3, 8, false, 0, 256, 120},
+                                     {7, 0.6f, 3, 8, false, 0, 256, 120},
+                                     {1000, 0.6f, 3, 8, false, 0, 256, 120},
+                                     {7, 0.5f, 0, 1, false, 0, 256, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored preset " + std::to_string(c.preset) + ", scale " + std::to_string(c.scale));
+        SettingsData& s = PlayerData::settings;
+        s.SetQualityPreset(c.preset);
+        s.SetRenderScale(c.scale);
+        s.SetLimitFPS(false);
+        s.SetAntiAliasing(c.antiAliasing);
+        s.SetEnableShadows(c.shadows);
+        s.SetShadowsQuality(c.quality);
+        s.SetShadowsDistance(c.distance);
+        OpenGarage();
+        const float distance = static_cast<float>(c.distance);
+        ExpectRenderer(c.scale, 60, c.samples, c.shadows, c.resolution, distance);
+        Play("tap Open:SettingsUI\ntap OpenSection:1\n");
+        EXPECT_EQ(LitPreset(), "SetQualityPreset:3");
+        EXPECT_EQ(s.QualityPreset(), 3);
+        auto value = [](const std::string& name) {
+            return UiFind::Control(name)->GetComponent<Slider>()->value();
+        };
+        EXPECT_FLOAT_EQ(value("renderScaleSlider"), c.scale * 100.0f);
+        EXPECT_FLOAT_EQ(value("antiAliasingSlider"), static_cast<float>(c.antiAliasing));
+        EXPECT_FLOAT_EQ(value("shadowsQualitySlider"), static_cast<float>(c.quality));
+        EXPECT_FLOAT_EQ(value("shadowsDistanceSlider"), distance);
+        EXPECT_EQ(UiFind::Control("enableShadowsSwitch")->GetComponent<Switch>()->IsOn(), c.shadows);
+        EXPECT_FALSE(UiFind::Control("limitFpsSwitch")->GetComponent<Switch>()->IsOn());
+        ExpectRenderer(c.scale, 60, c.samples, c.shadows, c.resolution, distance);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(SettingsScreenTest, MovingAGraphicsSliderStoresAnnouncesAppliesAndMakesThePresetCustom) {
     OpenGarage();
     SettingsEvents::current->OnShadowsDistanceChanged.Subscribe(&HearDistance);
@@ -168,6 +216,23 @@ TEST_F(SettingsScreenTest, MovingAGraphicsSliderStoresAnnouncesAppliesAndMakesTh
     // The other high values stay as the preset left them.
     EXPECT_EQ(RenderSettings::Current().mainLightShadowmapResolution(), 1024);
     SettingsEvents::current->OnShadowsDistanceChanged.Unsubscribe(&HearDistance);
+}
+
+// Each graphics control but the frame-rate switch turns the preset into custom once touched.
+TEST_F(SettingsScreenTest, EveryOtherGraphicsControlMakesThePresetCustom) {
+    for (const char* touch :
+         {"tap enableShadowsSwitch", "slide renderScaleSlider 90", "slide antiAliasingSlider 3",
+          "slide shadowsQualitySlider 3", "slide shadowsDistanceSlider 20"}) {
+        SCOPED_TRACE(touch);
+        OpenGarage();
+        Play("tap Open:SettingsUI\ntap OpenSection:1\ntap SetQualityPreset:2\n");
+        ASSERT_EQ(LitPreset(), "SetQualityPreset:2");
+        Play(std::string(touch) + "\n");
+        EXPECT_EQ(PlayerData::settings.QualityPreset(), 3);
+        EXPECT_EQ(LitPreset(), "SetQualityPreset:3");
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(SettingsScreenTest, TheFrameRateSwitchLeavesThePresetAlone) {

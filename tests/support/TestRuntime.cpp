@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/events/EventChannels.h"
+#include "platform/console/DebugConsole.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 #include "platform/tween/Tweener.h"
@@ -20,6 +21,7 @@ void RuntimeTest::SetUp() {
     EventChannels::ResetForTests();
     UiScreen::ResetForTests();
     UiInput::ResetForTests();
+    DebugConsole::ResetForTests();
     Tweener::ResetForTests();
     store_ = std::make_shared<MemoryKeyValueStore>();
     KeyValueStore::SetCurrent(store_);
@@ -34,6 +36,7 @@ void RuntimeTest::TearDown() {
     Runtime::Get().ResetForTests();
     EventChannels::ResetForTests();
     UiInput::ResetForTests();
+    DebugConsole::ResetForTests();
     Tweener::ResetForTests();
     EngineLog::SetCapture(nullptr);
     KeyValueStore::SetCurrent(nullptr);

@@ -2,6 +2,7 @@
 
 #include "WorldFixture.h"
 #include "platform/runtime/Time.h"
+#include "platform/traffic/TrafficSystem.h"
 
 namespace {
 
@@ -49,5 +50,49 @@ INSTANTIATE_TEST_SUITE_P(Trips, AutoDriverTest,
                          [](const auto& info) {
                              return std::string(info.param.from) + "_to_" + info.param.to;
                          });
+
+}  // namespace
+
+namespace {
+
+class EveryTripTest : public WorldTest, public ::testing::WithParamInterface<const char*> {};
+
+// From each point to every other, with twenty cars on the roads: the autodrive arrives every
+// time, at the destination it was sent to, and the traffic was out on the roads with it.
+TEST_P(EveryTripTest, ArrivesFromHereAtEveryOtherPointThroughTraffic) {
+    const std::string from = GetParam();
+    const char* points[] = {"garage", "forest", "sawmill", "coal_mine", "ore_mine", "ironworks", "market"};
+    Select("tethys", "none");
+    AutoDriver::enabledForWorld = true;
+    for (const char* to : points) {
+        if (from == to) continue;
+        SCOPED_TRACE(from + " -> " + to);
+        TripLog::Clear();
+        PlayerData::general.SetCurrentPosition(from);
+        PlayerData::general.SetCurrentDestination(to);
+        LoadWorld();
+        TrafficSystem* traffic = SceneManager::FindObjectOfType<TrafficSystem>();
+        const double start = Time::timeAsDouble();
+        int most = 0;
+        while (TripLog::odometerAtFinish.empty()) {
+            ASSERT_LT(Time::timeAsDouble() - start, 240.0)
+                << "still driving at " << Truck()->transform()->position().x << ", "
+                << Truck()->transform()->position().z;
+            Step(1);
+            if (TripLog::odometerAtFinish.empty()) most = std::max(most, traffic->activeCount());
+        }
+        EXPECT_EQ(PlayerData::general.CurrentPosition(), to);
+        EXPECT_EQ(TripLog::events.back(), std::string("TripFinish:") + to);
+        EXPECT_GE(most, 10) << "hardly any traffic";
+        std::printf("%s -> %s: %.0f s, up to %d cars\n", from.c_str(), to, Time::timeAsDouble() - start,
+                    most);
+        SceneManager::LoadScene("Map");
+        Step(2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, EveryTripTest,
+                         ::testing::Values("garage", "forest", "sawmill", "coal_mine", "ore_mine",
+                                           "ironworks", "market"));
 
 }  // namespace

@@ -108,6 +108,10 @@ TEST_F(DrivingTest, GasInParkHoldsTheTruckAndInDriveDrivesItForward) {
     EXPECT_FALSE(Shown("pedalGasPressed"));
     Step(1);
     EXPECT_EQ(truck->input().throttle(), 0.0f);
+    // Out of park the gas brings no hint.
+    UiInput::Current().KeyDown("Up");
+    EXPECT_FALSE(Shown("shiftHandbrakeIndicator"));
+    UiInput::Current().KeyUp("Up");
 }
 
 // With the game standing still (no physics step) the truck keeps the speed it is given: the read-out
@@ -213,10 +217,10 @@ TEST_F(DrivingTest, ADragOnTheViewTurnsTheShownCameraButNotOneFromAPedal) {
     EXPECT_NEAR(rig->pitch(), pitch + 40 * rig->dragSensitivity(), 1e-3f);
 }
 
-// The bot driver and the player's input share the truck's handler without fighting: the input
-// parks the truck when it is ready and keeps writing the held brake, the driver writes later in
-// each frame and drives on.
-TEST_F(DrivingTest, TheAutodriveDrivesOverThePlayersInput) {
+// The bot driver drives through the screen as a player does: the lever goes from P to D with a
+// tap (an OnShift the log shows), the gas pedal lights while it is held, and the truck's input is
+// only ever what the screen's controls can send.
+TEST_F(DrivingTest, TheAutodriveDrivesThroughTheScreensControls) {
     PlayerData::general.SetCurrentPosition("garage");
     PlayerData::general.SetCurrentDestination("market");
     AutoDriver::enabledForWorld = true;
@@ -224,13 +228,27 @@ TEST_F(DrivingTest, TheAutodriveDrivesOverThePlayersInput) {
     VehiclePhysics* truck = Truck();
     ASSERT_NE(truck, nullptr);
     const Vector3 start = truck->transform()->position();
-    UiInput::Current().KeyDown("Down");
-    StepSeconds(6.0);
-    EXPECT_EQ(GameObject::Find("InputManager")->GetComponent<InputManager>()->Brakes(), 1.0f);
+    int gasLit = 0, frames = 0, mismatched = 0;
+    for (int i = 0; i < 360; ++i) {
+        Step(1);
+        ++frames;
+        gasLit += Shown("pedalGasPressed") ? 1 : 0;
+        EXPECT_EQ(Shown("pedalGasPressed"), !Shown("pedalGasNormal"));
+        // Every axis the truck gets is one the screen's controls can send: a pedal is up or down,
+        // a steering button held or not.
+        const VehicleInput& axes = truck->input();
+        auto pressed = [](float v) { return v == 0.0f || v == 1.0f; };
+        mismatched +=
+            !pressed(axes.throttle()) || !pressed(axes.brakes()) || !pressed(std::abs(axes.steering()));
+    }
+    EXPECT_EQ(Lever()->value(), 3.0f);  // the screen shows D
     EXPECT_EQ(truck->input().handbrake(), 0.0f);
     EXPECT_GE(truck->transmission().gear(), 1);
+    EXPECT_GT(gasLit, 0);
+    EXPECT_LT(gasLit, frames);  // on and off, as a foot on a pedal
+    EXPECT_EQ(mismatched, 0);
     EXPECT_GT(glm::length(truck->transform()->position() - start), 15.0f);
-    UiInput::Current().KeyUp("Down");
+    EXPECT_EQ(Text("gearText").rfind("Gear: ", 0), 0u);
 }
 
 // Records the truck's steering input after every frame's Update.

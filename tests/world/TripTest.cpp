@@ -178,6 +178,8 @@ TEST(TripProgramTest, TheProgramDrivesAWholeTripWithTheAutodrive) {
         0)
         << out;
     EXPECT_NE(out.find("Handle event OnTripFinish"), std::string::npos) << out;
+    // The autodrive moved the lever as a player does: out of park into drive.
+    EXPECT_NE(out.find("Handle event OnShift"), std::string::npos) << out;
     EXPECT_NE(out.find("Loading the \"Map\" scene"), std::string::npos) << out;
     EXPECT_EQ(ReadStoredText(store, "gm_general_position").value_or(""), "forest");
 }

@@ -91,6 +91,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     UiScreen::SetSize(windowW, windowH);
+    SDL_StartTextInput();  // typed text for the debug console's command line
     uiSink_ = std::make_unique<UiInputSink>();
     sink_ = uiSink_.get();
     frame_ = std::make_unique<RenderTarget>();
@@ -132,6 +133,14 @@ int DesktopBackend::drawableHeight() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+void DesktopBackend::SetWindowSize(int width, int height) {
+    if (fullscreen_) SetFullscreen(false);
+    SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    UiScreen::SetSize(w, h);
 }
 
 void DesktopBackend::SetFullscreen(bool on) {
@@ -185,6 +194,9 @@ void DesktopBackend::Dispatch(const SDL_Event& e) {
             if (sink_ && !e.key.repeat) sink_->Key(SDL_GetKeyName(key), down);
             break;
         }
+        case SDL_TEXTINPUT:
+            if (sink_) sink_->Text(e.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as synthetic mouse events; the finger events carry them.

@@ -73,6 +73,8 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     bool fullscreen() const { return fullscreen_; }
+    // Resizes the window (leaving fullscreen); the interface lays out for the size it got.
+    void SetWindowSize(int width, int height);
     void SetFullscreen(bool on);
     SceneRenderer& sceneRenderer() { return *scene_; }
     UiRenderer& uiRenderer() { return *ui_; }

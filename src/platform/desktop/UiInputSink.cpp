@@ -36,6 +36,10 @@ void UiInputSink::Key(std::string_view name, bool down) {
         UiInput::Current().KeyUp(name);
 }
 
+void UiInputSink::Text(std::string_view utf8) {
+    UiInput::Current().Text(utf8);
+}
+
 void UiInputSink::GamepadButton(std::string_view name, bool down) {
     if (down)
         UiInput::Current().GamepadButtonDown(name);

@@ -12,5 +12,6 @@ public:
     void MouseMove(float x, float y) override;
     void Scroll(float dx, float dy) override;
     void Key(std::string_view name, bool down) override;
+    void Text(std::string_view utf8) override;
     void GamepadButton(std::string_view name, bool down) override;
 };

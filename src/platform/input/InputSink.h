@@ -16,6 +16,8 @@ public:
     virtual void MouseMove(float x, float y) {}
     virtual void Scroll(float dx, float dy) {}
     virtual void Key(std::string_view name, bool down) {}
+    // Typed text (UTF-8), as the keyboard layout makes it.
+    virtual void Text(std::string_view utf8) {}
     virtual void GamepadButton(std::string_view name, bool down) {}
     virtual void GamepadAxis(std::string_view name, float value) {}
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Vector types used across the game: glm underneath, Unity-like names on top.
+// Vector types used across the game: glm underneath, the game's own names on top.
 //
 // Axes: x right, y up, z forward — a left-handed frame, as in the editor tools the content was
 // designed with. A yaw of +90 degrees turns forward (+z) to right (+x). A camera looks along its

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/ui/KeyboardHandler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -28,7 +29,25 @@ PointerEvent MakeEvent(int id, Vector2 position, Vector2 pressPosition, Vector2 
     return e;
 }
 
+// Counts the calls in progress, so only the outermost one is reported.
+struct Nested {
+    int& depth;
+    explicit Nested(int& d) : depth(d) { ++depth; }
+    ~Nested() { --depth; }
+};
+
 }  // namespace
+
+void UiInput::Report(Input::Kind kind, int pointer, Vector2 position, std::string_view name, Vector2 notches) {
+    if (nesting_ > 0 || !observer_) return;
+    Input in;
+    in.kind = kind;
+    in.pointer = pointer;
+    in.position = position;
+    in.notches = notches;
+    in.name = std::string(name);
+    observer_(in);
+}
 
 UiInput& UiInput::Current() {
     return *Instance();
@@ -66,6 +85,8 @@ bool UiInput::IsOverUi(Vector2 screen) {
 }
 
 void UiInput::PointerDown(int id, Vector2 screen) {
+    Report(Input::Kind::PointerDown, id, screen);
+    Nested nested(nesting_);
     if (pointers_.count(id)) Release(id, pointers_[id].position, false);
     const Target t = Resolve(screen);
     Pointer p;
@@ -85,6 +106,8 @@ void UiInput::PointerDown(int id, Vector2 screen) {
 }
 
 void UiInput::PointerMove(int id, Vector2 screen) {
+    Report(Input::Kind::PointerMove, id, screen);
+    Nested nested(nesting_);
     if (id == kMouse) mouse_ = screen;
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
@@ -112,6 +135,8 @@ void UiInput::PointerMove(int id, Vector2 screen) {
 }
 
 void UiInput::PointerUp(int id, Vector2 screen) {
+    Report(Input::Kind::PointerUp, id, screen);
+    Nested nested(nesting_);
     if (!pointers_.count(id)) return;
     PointerMove(id, screen);
     if (!pointers_.count(id)) return;
@@ -119,6 +144,8 @@ void UiInput::PointerUp(int id, Vector2 screen) {
 }
 
 void UiInput::PointerCancel(int id) {
+    Report(Input::Kind::PointerCancel, id, Vector2(0.0f));
+    Nested nested(nesting_);
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
     Release(id, it->second.position, false);
@@ -140,16 +167,52 @@ void UiInput::Release(int id, Vector2 screen, bool allowClick) {
 }
 
 void UiInput::MouseMove(Vector2 screen) {
+    Report(Input::Kind::MouseMove, kMouse, screen);
+    Nested nested(nesting_);
     mouse_ = screen;
     if (pointers_.count(kMouse)) PointerMove(kMouse, screen);
 }
 
 void UiInput::WheelAt(Vector2 screen, Vector2 notches) {
+    Report(Input::Kind::Wheel, kMouse, screen, {}, notches);
+    Nested nested(nesting_);
     const Target t = Resolve(screen);
     if (!t.scroll) return;
     PointerEvent e = MakeEvent(kMouse, screen, screen, Vector2(0.0f), t.scroll);
     e.scroll = notches;
     t.scroll->OnScroll(e);
+}
+
+void UiInput::KeyDown(std::string_view key) {
+    Report(Input::Kind::KeyDown, 0, Vector2(0.0f), key);
+    Nested nested(nesting_);
+    if (keyboard_ && keyboard_->OnKeyDown(key)) return;
+    InputDown(keys_, key);
+}
+
+void UiInput::KeyUp(std::string_view key) {
+    Report(Input::Kind::KeyUp, 0, Vector2(0.0f), key);
+    Nested nested(nesting_);
+    InputUp(keys_, key);
+}
+
+void UiInput::GamepadButtonDown(std::string_view button) {
+    Report(Input::Kind::PadDown, 0, Vector2(0.0f), button);
+    Nested nested(nesting_);
+    InputDown(pad_, button);
+}
+
+void UiInput::GamepadButtonUp(std::string_view button) {
+    Report(Input::Kind::PadUp, 0, Vector2(0.0f), button);
+    Nested nested(nesting_);
+    InputUp(pad_, button);
+}
+
+void UiInput::Text(std::string_view utf8) {
+    if (!keyboard_ || !keyboard_->WantsText()) return;
+    Report(Input::Kind::Text, 0, Vector2(0.0f), utf8);
+    Nested nested(nesting_);
+    keyboard_->OnText(utf8);
 }
 
 void UiInput::BindKey(std::string key, std::string control, float sliderStep) {

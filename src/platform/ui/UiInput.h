@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "platform/runtime/Ref.h"
 
 class Graphic;
+class KeyboardHandler;
 class UiControl;
 
 // Pointer, wheel, key and gamepad input for the interface, dispatched to the controls at once.
@@ -23,8 +25,9 @@ class UiControl;
 //     Ignore the mouse events SDL makes up from touches (`which == SDL_TOUCH_MOUSEID`).
 //   - Touch: PointerDown/Move/Up(fingerId, pos), one id per finger (any int except kMouse and
 //     ids from kSyntheticBase on).
-//   - Keys: KeyDown/KeyUp(SDL_GetKeyName(sym)) — "Right", "Space", "Return", "A"; skip repeats,
-//     and keep keys away while the debug console has the keyboard (ImGui's WantCaptureKeyboard).
+//   - Keys: KeyDown/KeyUp(SDL_GetKeyName(sym)) — "Right", "Space", "Return", "A"; skip repeats.
+//     Typed text (SDL_TEXTINPUT) goes to Text(utf8); only a keyboard handler (the debug console)
+//     reads it, and while it takes the keyboard no key presses a control.
 //   - Gamepad: GamepadButtonDown/Up(SDL_GameControllerGetStringForButton(b)) — "a", "dpright".
 //
 // A tap is down and up on the same control. A drag past kDragThreshold pixels that starts on a
@@ -65,12 +68,33 @@ public:
     void Wheel(Vector2 notches) { WheelAt(mouse_, notches); }
     void WheelAt(Vector2 screen, Vector2 notches);
 
-    void KeyDown(std::string_view key) { InputDown(keys_, key); }
-    void KeyUp(std::string_view key) { InputUp(keys_, key); }
+    void KeyDown(std::string_view key);
+    void KeyUp(std::string_view key);
     bool IsKeyHeld(std::string_view key) const { return keys_.held.count(std::string(key)) > 0; }
-    void GamepadButtonDown(std::string_view button) { InputDown(pad_, button); }
-    void GamepadButtonUp(std::string_view button) { InputUp(pad_, button); }
+    void GamepadButtonDown(std::string_view button);
+    void GamepadButtonUp(std::string_view button);
     bool IsGamepadButtonHeld(std::string_view b) const { return pad_.held.count(std::string(b)) > 0; }
+    // Typed text; see KeyboardHandler.
+    void Text(std::string_view utf8);
+
+    // At most one handler takes the keyboard first; null gives it back to the bindings. Not owned.
+    void SetKeyboardHandler(KeyboardHandler* handler) { keyboard_ = handler; }
+    KeyboardHandler* keyboardHandler() const { return keyboard_; }
+
+    // Every input handed to the calls above, as it arrives and before it acts (the presses that
+    // key bindings make on their own are not reported: replaying the key makes them again).
+    // The input recorder listens here.
+    struct Input {
+        enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, MouseMove, Wheel, KeyDown, KeyUp,
+                          PadDown, PadUp, Text };
+        Kind kind;
+        int pointer = 0;
+        Vector2 position{0.0f};
+        Vector2 notches{0.0f};
+        std::string name;  // key, button or text
+    };
+    using Observer = std::function<void(const Input&)>;
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
     // Binds an input name to a control name or path (UiFind). A slider step other than 0 moves a
     // slider by that much per press instead of pressing it. One input may drive several controls.
@@ -123,6 +147,9 @@ private:
     void InputDown(InputSet& set, std::string_view name);
     void InputUp(InputSet& set, std::string_view name);
     void Release(int id, Vector2 screen, bool allowClick);
+    // Reports an input that comes from outside (not from a binding's own press).
+    void Report(Input::Kind kind, int pointer, Vector2 position, std::string_view name = {},
+                Vector2 notches = Vector2(0.0f));
 
     std::map<int, Pointer> pointers_;
     InputSet keys_;
@@ -130,4 +157,7 @@ private:
     Vector2 mouse_{0.0f};
     int nextSynthetic_ = kSyntheticBase;
     int nextOrder_ = 0;
+    KeyboardHandler* keyboard_ = nullptr;
+    Observer observer_;
+    int nesting_ = 0;  // > 0 while an input is being handled: nested calls are not reported
 };

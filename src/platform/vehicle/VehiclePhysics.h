@@ -49,6 +49,11 @@ public:
     void SetHitch(const Vector3& localPoint, float reach = 1.5f);
     // The point by which this body is pulled (a kingpin or drawbar eye), in this object's space.
     void SetCoupling(const Vector3& localPoint);
+    // The hitch and coupling points set above (this object's space), and whether they were set.
+    Vector3 hitchPoint() const { return hitchPoint_; }
+    bool hasHitch() const { return hasHitch_; }
+    Vector3 couplingPoint() const { return couplingPoint_; }
+    bool hasCoupling() const { return hasCoupling_; }
 
     VehicleEngine& engine() { return engine_; }
     VehicleTransmission& transmission() { return transmission_; }
