@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& a : script.actions()) {
         if (a.line < 1) std::abort();
-        for (float f : {a.x, a.y, a.seconds, a.value})
+        for (double f : {double(a.x), double(a.y), double(a.seconds), double(a.value)})
             if (!std::isfinite(f)) std::abort();
         if (script.Message(a, "checked").empty()) std::abort();
     }

@@ -12,17 +12,17 @@ out=build-fuzz
 [ -n "${TMPDIR:-}" ] || { [ -d /dev/shm ] && export TMPDIR=/dev/shm; }
 mkdir -p "$out"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc -I.
-       -Ifuzz -I/usr/include/stb "-DHAULROAD_SOURCE_DATA_DIR=\"$PWD/data\"")
+       -Ifuzz -I/usr/include/stb "-DHAULROAD_SOURCE_DATA_DIR=\"$PWD/data\"" "-DHAULROAD_VERSION=\"$(sed -n "s/^project(haulroad VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)\"")
 
 declare -A sources=(
   [cargo_format]="src/location/CargoFormat.cpp src/core/GameTypes.cpp"
   [catalog_reader]="src/economy/CatalogReader.cpp src/economy/CatalogRules.cpp src/economy/VehicleGameData.cpp src/core/GameTypes.cpp src/platform/json/JsonFile.cpp"
   [world_layout]="content/world/WorldLayout.cpp src/platform/navigation/RoadGraph.cpp src/platform/runtime/Math.cpp src/platform/json/JsonFile.cpp"
   [bay_layout]="content/world/BayLayout.cpp content/world/WorldLayout.cpp src/platform/navigation/RoadGraph.cpp src/platform/runtime/Math.cpp src/platform/json/JsonFile.cpp"
-  [input_script]="src/platform/script/InputScript.cpp"
+  [input_script]="src/platform/script/InputScript.cpp src/platform/input/KeyNames.cpp"
   [store_values]="src/platform/store/SqliteKeyValueStore.cpp src/platform/store/SqliteSaveFile.cpp src/platform/store/MemoryKeyValueStore.cpp src/platform/log/EngineLog.cpp"
 )
-declare -A libs=([store_values]="-lsqlite3 -lspdlog -lfmt")
+declare -A libs=([store_values]="-lsqlite3 -lspdlog -lfmt" [input_script]="-I/usr/include/SDL2 -lSDL2")
 declare -A maxlen=([catalog_reader]=16384 [world_layout]=16384 [bay_layout]=16384)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(cargo_format catalog_reader world_layout bay_layout input_script store_values)
