@@ -172,6 +172,10 @@ bool CargoController::IsListed(const GameObject* o) const {
 void CargoController::OnTriggerEnter(Collider* other) {
     GameObject* unit = other->gameObject();
     if (!unit->CompareTag(CargoObject::kTag)) return;
+    Accept(unit);
+}
+
+void CargoController::Accept(GameObject* unit) {
     if (IsListed(unit)) return;
     _cargoes.emplace_back(unit);
     const LocationAction action = PlayerData::point.Action();

@@ -49,6 +49,11 @@ public:
     // Empties the list, destroys every listed object and saves (the string becomes empty).
     void DestroyAllCargo();
 
+    // Lists a unit placed on the bed and saves at once, as its trigger entry would a frame or more
+    // later: automatic loading pays for a unit in the frame it spawns, and the saved string must
+    // hold the unit in that same frame's commit. A unit listed already is left alone.
+    void Accept(GameObject* unit);
+
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
 

@@ -191,10 +191,13 @@ Routine LoadingManager::Loading(int needToAdd) {
                 --needToAdd;
                 --freeSpace;
                 SettleLoaded(action, type);
-                // The bed lists it when the physics reports it inside, parents it and snaps it.
-                if (GameObject* unit = CargoObject::Spawn(EnumName(type), slot))
+                // Listed and saved in the frame it is paid for, so a killed game never keeps the
+                // payment without the unit; its trigger entry later finds it listed.
+                if (GameObject* unit = CargoObject::Spawn(EnumName(type), slot)) {
                     if (auto* body = unit->GetComponent<Rigidbody>())
                         body->SetConstraints(RigidbodyConstraints::FreezeAll);
+                    bed->Accept(unit);
+                }
                 co_await WaitForSeconds(1.0f);
                 if (!Alive(trailer) || !Alive(bed)) {
                     Tarnwick::Log::Warning("The trailer set went away during loading");

@@ -208,6 +208,10 @@ TEST(ProgramTest, ASaveAnotherRunningGameHoldsIsRefusedAtTheStart) {
     std::string out;
     EXPECT_EQ(RunProgram({"--headless", "--store", store, "--frames", "5"}, &out, dir.path().string()), 1) << out;
     EXPECT_NE(out.find("another running game is using it"), std::string::npos) << out;
+    // The first game's first production tick (10 s of game time) comes later in a slow
+    // (sanitizer) build: wait for it in wall time rather than assume it.
+    for (int i = 0; i < 300 && !ReadStoredText(store, "gm_point_forest_resources_logs"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(20), 0) << first.output();
     EXPECT_EQ(IntegrityCheck(store), "ok");

@@ -191,7 +191,8 @@ TEST_F(LoadingManagerTest, LoadedUnitsAreSnappedSavedAndFrozenWhileTheSequenceRu
     Rigidbody* body = set->Trailers().at(0)->rigidbody();
     body->SetVelocity({3.0f, 0.0f, 0.0f});
     body->SetAngularVelocity({0.0f, 0.5f, 0.0f});
-    StepSeconds(0.5);
+    // Short of the fourth unit (at 3 s), whose arrival snaps every listed unit to its slot again.
+    StepSeconds(0.4);
     EXPECT_GT(glm::length(bed->transform()->position()), 0.3f);
     for (size_t i = 0; i < 3; ++i) {
         // Not a drift within a tolerance: the frozen unit's pose on its bed does not change at all,
@@ -202,7 +203,7 @@ TEST_F(LoadingManagerTest, LoadedUnitsAreSnappedSavedAndFrozenWhileTheSequenceRu
         EXPECT_LT(glm::length(bed->Cargo()[i]->GetComponent<Rigidbody>()->position() - unit.position()),
                   1e-4f);
     }
-    StepSeconds(2.1);
+    StepSeconds(2.2);
     EXPECT_EQ(BayLog::Count("LoadingComplete"), 1);
     const auto records = CargoFormat::Read(PlayerData::cargo.GetItems(1)).records;
     ASSERT_EQ(records.size(), 5u);

@@ -1,6 +1,7 @@
 #include "platform/script/InputScript.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -36,7 +37,9 @@ std::optional<double> Number(std::string_view token) {
     if (copy.empty()) return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return std::nullopt;
+    // Beyond a float's range a number would turn into an infinity where the script keeps a float
+    // ("wait 1e300" would wait forever), so it is refused here.
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return std::nullopt;
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -81,6 +82,12 @@ bool ReadValue(sqlite3_stmt* row, const std::string& kind, MemoryKeyValueStore::
             *why = std::string("kind string holds ") + TypeName(type);
             return false;
         }
+        const auto bytes = static_cast<size_t>(sqlite3_column_bytes(row, 2));
+        if (bytes > SqliteKeyValueStore::kMaxStringBytes) {
+            *why = "kind string holds " + std::to_string(bytes) + " bytes, beyond " +
+                   std::to_string(SqliteKeyValueStore::kMaxStringBytes);
+            return false;
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
         *out = std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2)));
         return true;
@@ -138,7 +145,43 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenOrExplain(const st
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, db, owner));
     if (!store->Prepare(&reason)) return fail(reason);
     store->LoadRows();
+    const std::string version = store->GetString(kVersionKey);
+    if (IsNewerVersion(version, HAULROAD_VERSION)) {
+        // Nothing is queued yet, so closing writes nothing into the newer save.
+        store.reset();
+        std::string movedTo, moveError;
+        if (!SqliteSaveFile::MoveAside(path, &movedTo, &moveError, "newer"))
+            return fail("it was written by the newer version " + version + " of the game and cannot be moved aside (" +
+                        moveError + ")");
+        EngineLog::Write(LogSeverity::Warning, "Save store: " + Quoted(path) + " was written by version " + version +
+                                                   ", newer than this game (" HAULROAD_VERSION "); kept it as " +
+                                                   Quoted(movedTo) + " and started a fresh save");
+        // The path is free now, so this opens a fresh save and cannot come back here.
+        return OpenOrExplain(path, error);
+    }
     return store;
+}
+
+bool SqliteKeyValueStore::IsNewerVersion(const std::string& stored, const std::string& running) {
+    // Dotted decimal numbers, compared part by part; a missing part counts as 0.
+    auto parse = [](const std::string& text, std::vector<unsigned long long>* parts) {
+        size_t i = 0;
+        while (i < text.size()) {
+            size_t j = i;
+            unsigned long long v = 0;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 18) v = v * 10 + (text[j++] - '0');
+            if (j == i || (j < text.size() && text[j] != '.')) return false;
+            parts->push_back(v);
+            i = j + 1;
+            if (j + 1 == text.size()) return false;  // a trailing dot
+        }
+        return !parts->empty();
+    };
+    std::vector<unsigned long long> a, b;
+    if (!parse(stored, &a) || !parse(running, &b)) return false;
+    a.resize(std::max(a.size(), b.size()));
+    b.resize(a.size());
+    return a > b;
 }
 
 std::string SqliteKeyValueStore::DefaultStorePath() {
@@ -223,8 +266,13 @@ void SqliteKeyValueStore::LoadRows() {
                                                        TypeName(sqlite3_column_type(row, 0)));
             continue;
         }
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                        static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+        const auto keyBytes = static_cast<size_t>(sqlite3_column_bytes(row, 0));
+        if (keyBytes > kMaxKeyBytes) {
+            EngineLog::Write(LogSeverity::Warning, "Save store: skipped a row whose key is " +
+                                                       std::to_string(keyBytes) + " bytes long");
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), keyBytes);
         const auto* kindText = sqlite3_column_text(row, 1);
         const std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
         Value value;

@@ -34,9 +34,22 @@ public:
     // opened at all (folder not creatable or not writable, file read-only, a folder in the way,
     // another running game using it, a lock another program holds, another program's database)
     // returns null and, if `error` is given, a message for the player naming the path and the reason.
+    // A save whose kVersionKey names a newer version of the game than this one is moved aside
+    // the same way to "<path>.newer-YYYYMMDD-HHMMSS", untouched, with a warning, and a fresh save
+    // started: an older game must not overwrite what a newer one wrote.
     // The open store holds the save for this process until it closes (an advisory lock on the
     // file), so a second game on the same save is refused at its start instead of losing writes.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, std::string* error);
+
+    // The row the game keeps its version in (the one that last opened the save).
+    static constexpr const char* kVersionKey = "gm_app_version";
+    // Longer keys and string values are refused as absurd, with a warning; the caller's default is
+    // read instead. The largest real value, a full cargo string, is a few kilobytes.
+    static constexpr size_t kMaxKeyBytes = 1024;
+    static constexpr size_t kMaxStringBytes = 1 << 20;
+    // Whether `stored` (dotted numbers, "0.2.10") names a later version than `running`; false for
+    // anything that does not read as a version.
+    static bool IsNewerVersion(const std::string& stored, const std::string& running);
 
     // "$XDG_DATA_HOME/haulroad/save.db", or "$HOME/.local/share/haulroad/save.db" when XDG_DATA_HOME
     // is unset, empty or relative (relative values are invalid for XDG and ignored); without HOME, the

@@ -281,13 +281,14 @@ int SqliteSaveFile::TakeOwnership(const std::string& path, std::string* reason) 
     return fd;
 }
 
-bool SqliteSaveFile::MoveAside(const std::string& path, std::string* movedTo, std::string* error) {
+bool SqliteSaveFile::MoveAside(const std::string& path, std::string* movedTo, std::string* error,
+                               const char* why) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".corrupt-" + stamp;
+    const std::string base = path + "." + why + "-" + stamp;
     for (int n = 0; n < 1000; ++n) {
         const std::string target = n == 0 ? base : base + "-" + std::to_string(n);
         if (Exists(target) || Exists(target + "-wal") || Exists(target + "-shm")) continue;

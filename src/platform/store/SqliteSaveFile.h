@@ -29,7 +29,8 @@ public:
     // of a file drops the process's POSIX locks on it). -1 with the reason on failure.
     static int TakeOwnership(const std::string& path, std::string* reason);
 
-    // Renames `path` to "<path>.corrupt-YYYYMMDD-HHMMSS" (adding "-N" if the name is taken, never
+    // Renames `path` to "<path>.<why>-YYYYMMDD-HHMMSS" (adding "-N" if the name is taken, never
     // replacing a file) and its "-wal" and "-shm" companions to the same name plus their suffix.
-    static bool MoveAside(const std::string& path, std::string* movedTo, std::string* error);
+    static bool MoveAside(const std::string& path, std::string* movedTo, std::string* error,
+                          const char* why = "corrupt");
 };

@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait soon", "the wait time is not a number"},
                       BadLine{"wait -0.5", "the wait time is negative"},
                       BadLine{"wait nan", "the wait time is not a number"},
+                      // Finite as a double, an infinity as the float the runner waits on.
+                      BadLine{"wait 1e300", "the wait time is not a number"},
+                      BadLine{"hold UseGas 4e38", "the hold time is not a number"},
                       BadLine{"wait-scene", "wait-scene needs one scene name"},
                       BadLine{"shot", "shot needs a file name"}, BadLine{"key", "key needs a key name"},
                       BadLine{"jump 3", "unknown command \"jump\""},

@@ -208,6 +208,12 @@ TEST_F(SqliteKeyValueStoreTest, EditedRowsLoadAndRowsThatDoNotFitTheirKindAreSki
         {"null_value", "'int'", "NULL", std::nullopt},
         {"unknown_kind", "'bool'", "1", std::nullopt},
         {"kind_in_capitals", "'INT'", "1", std::nullopt},
+        // Absurd sizes: a number of any size, a string of megabytes (hex of a zeroblob is its
+        // size twice over in '0's); a string of exactly the limit still loads.
+        {"int_of_any_size", "'int'", "123456789012345678901234567890", std::nullopt},
+        {"string_of_a_megabyte_and_more", "'string'", "hex(zeroblob(524289))", std::nullopt},
+        {"string_at_the_limit", "'string'", "hex(zeroblob(524288))",
+         std::string(SqliteKeyValueStore::kMaxStringBytes, '0')},
     };
     {
         auto store = OpenStore();
@@ -240,6 +246,90 @@ TEST_F(SqliteKeyValueStoreTest, EditedRowsLoadAndRowsThatDoNotFitTheirKindAreSki
     RawDatabase raw(path);
     EXPECT_EQ(raw.Scalar("SELECT count(*) FROM prefs"), std::to_string(rows.size()));
     EXPECT_EQ(raw.Scalar("SELECT kind || ':' || value FROM prefs WHERE key = 'unknown_kind'"), "int:2");
+}
+
+TEST_F(SqliteKeyValueStoreTest, ARowWithAnAbsurdlyLongKeyIsSkippedWithAWarning) {
+    ASSERT_TRUE(OpenStore());
+    const std::string longKey(SqliteKeyValueStore::kMaxKeyBytes + 1, 'k');
+    const std::string longestKey(SqliteKeyValueStore::kMaxKeyBytes, 'k');
+    {
+        RawDatabase raw(path);
+        ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES ('" + longKey + "', 'int', 1), ('" + longestKey + "', 'int', 2)"),
+                  SQLITE_OK);
+    }
+    auto store = OpenStore();
+    EXPECT_FALSE(store->HasKey(longKey));
+    EXPECT_EQ(store->GetInt(longestKey), 2);
+    EXPECT_EQ(CountLogged("skipped a row whose key is " + std::to_string(longKey.size()) + " bytes long"), 1u);
+}
+
+TEST(SqliteKeyValueStoreVersion, ANewerVersionIsOneWithAGreaterNumberInTheFirstPartThatDiffers) {
+    struct Case {
+        const char* stored;
+        const char* running;
+        bool newer;
+    };
+    for (const Case& c : std::vector<Case>{{"0.2.0", "0.1.0", true},
+                                           {"0.10.0", "0.9.0", true},  // numbers, not text
+                                           {"1", "0.9.9", true},
+                                           {"0.1.0.1", "0.1.0", true},
+                                           {"0.1.0", "0.1.0", false},
+                                           {"0.1", "0.1.0", false},
+                                           {"0.0.9", "0.1.0", false},
+                                           {"", "0.1.0", false},
+                                           {"9.x", "0.1.0", false},
+                                           {"9.", "0.1.0", false},
+                                           {"-9", "0.1.0", false},
+                                           {"99999999999999999999999.0", "0.1.0", false},
+                                           {"0.2.0", "dev", false}})
+        EXPECT_EQ(SqliteKeyValueStore::IsNewerVersion(c.stored, c.running), c.newer)
+            << c.stored << " against " << c.running;
+}
+
+TEST_F(SqliteKeyValueStoreTest, ASaveFromANewerVersionIsKeptAsideUntouchedAndAFreshOneStarted) {
+    struct Case {
+        std::string version;
+        bool keptAside;
+    };
+    for (const Case& c : std::vector<Case>{{"999.0", true}, {HAULROAD_VERSION, false}, {"0.0.1", false}}) {
+        SCOPED_TRACE(c.version);
+        TempDir folder;
+        path = folder.file("save.db");
+        {
+            auto store = OpenStore();
+            store->SetString(SqliteKeyValueStore::kVersionKey, c.version);
+            store->SetInt("gm_general_coins", 12345);
+            store->Commit();
+        }
+        std::vector<std::pair<std::string, std::string>> before;
+        {
+            RawDatabase raw(path);
+            for (auto& row : raw.Rows("SELECT key, value FROM prefs ORDER BY key")) before.emplace_back(row[0], row[1]);
+        }
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("gm_general_coins", 1);
+        store->Commit();
+        std::vector<std::string> aside;
+        for (auto& e : std::filesystem::directory_iterator(folder.path()))
+            if (e.path().filename().string().rfind("save.db.newer-", 0) == 0 &&
+                e.path().filename().string().find("-wal") == std::string::npos &&
+                e.path().filename().string().find("-shm") == std::string::npos)
+                aside.push_back(e.path().string());
+        if (!c.keptAside) {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(store->GetString(SqliteKeyValueStore::kVersionKey), c.version);
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_FALSE(store->HasKey("gm_general_coins") && store->GetInt("gm_general_coins") == 12345);
+        EXPECT_FALSE(store->HasKey(SqliteKeyValueStore::kVersionKey));
+        EXPECT_EQ(CountLogged("was written by version " + c.version + ", newer than this game"), 1u);
+        RawDatabase raw(aside[0]);
+        std::vector<std::pair<std::string, std::string>> after;
+        for (auto& row : raw.Rows("SELECT key, value FROM prefs ORDER BY key")) after.emplace_back(row[0], row[1]);
+        EXPECT_EQ(after, before);
+    }
 }
 
 TEST_F(SqliteKeyValueStoreTest, SetsReachTheFileAtTheCommitAndAnIdleCommitWritesNothing) {
