@@ -235,8 +235,19 @@ TEST(ProgramTest, ValuesLostAtTheEndAreAMessageAndAFailedExit) {
         if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(rc, SQLITE_OK) << other.error();
-    // Production goes on writing stock while the lock is held.
-    ASSERT_FALSE(game.Wait(1.0).has_value()) << game.output();
+    // Production goes on writing stock while the lock is held: wait for a tick (10 s of game
+    // time, which a slow sanitizer build under load may take several seconds of wall time to run).
+    auto ticks = [&] {
+        const std::string out = game.output();
+        size_t n = 0;
+        for (size_t at = out.find("OnResourceProduced"); at != std::string::npos;
+             at = out.find("OnResourceProduced", at + 1))
+            ++n;
+        return n;
+    };
+    const size_t before = ticks();
+    for (int i = 0; i < 300 && ticks() == before; ++i) ASSERT_FALSE(game.Wait(0.1).has_value()) << game.output();
+    ASSERT_GT(ticks(), before) << game.output();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(20), 4) << game.output();
     EXPECT_NE(game.output().find("unsaved value(s) on closing \"" + store + "\""), std::string::npos)
