@@ -329,6 +329,39 @@ TEST_F(CraneTest, ACaughtUnitHangsOnTheHookAndMovesWithItAndReleaseDropsItOnTheG
     EXPECT_FALSE(crane->_hookController->cargo);  // it fell out of the hook's volume
 }
 
+// A unit swung partly into something solid (a bin's wall, a stack) and let go there first rises
+// clear of it: made dynamic inside the solid, the solver would throw it out.
+TEST_F(CraneTest, AUnitLetGoPartlyInsideSomethingSolidRisesClearAndSettlesOnTop) {
+    BuildCrane();
+    GameObject* logs = SpawnLogs(UnderHook() + Vector3(0.0f, 0.25f, 0.0f));
+    Settle();
+    ASSERT_TRUE(LowerOntoCargo());
+    input->CraneCatch(true);
+    input->CraneLift(1);
+    StepSeconds(1.0);
+    input->CraneLift(0);
+    StepSeconds(4.0);
+    const Vector3 held = logs->transform().position();
+    ASSERT_GT(held.y, 2.0f);
+    // A block whose top lies 0.2 m above the held log's underside (the log is 0.5 m thick).
+    const float top = held.y - 0.25f + 0.2f;
+    GameObject* block = GameObject::Create("Block");
+    block->transform().SetPosition({held.x, top - 0.5f, held.z});
+    block->AddComponent<BoxCollider>()->SetSize({6.0f, 1.0f, 6.0f});
+    Step(1);
+
+    input->CraneCatch(false);
+    EXPECT_GE(logs->transform().position().y - 0.25f, top - 1e-3f);  // lifted clear at once
+    auto* body = logs->GetComponent<Rigidbody>();
+    float fastest = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        Step(1);
+        fastest = std::max(fastest, glm::length(body->velocity()));
+    }
+    EXPECT_LT(fastest, 1.5f);  // a short drop onto the block, never thrown
+    EXPECT_NEAR(logs->transform().position().y, top + 0.25f, 0.05f);
+}
+
 // Nothing under the hook, something that is not cargo, or a unit beside the hook: a catch takes
 // nothing and the rig is unchanged.
 TEST_F(CraneTest, CatchingWithNoCargoUnderTheHookCatchesNothing) {
