@@ -234,7 +234,9 @@ protected:
         }
         const bool killed = child.KillAndReap();
         // A kill before the save was first created leaves no file, which is sound too.
-        if (std::filesystem::exists(store) || !before.empty()) EXPECT_EQ(IntegrityCheck(store), "ok");
+        if (std::filesystem::exists(store) || !before.empty()) {
+            EXPECT_EQ(IntegrityCheck(store), "ok");
+        }
         const Rows after = Snapshot(store);
         EXPECT_EQ(CheckNothingLost(seen, after), "") << "after the kill";
         EXPECT_EQ(CheckBooks(after, books_), "") << "after the kill";

@@ -192,7 +192,9 @@ TEST_F(CraneBayTest, TenMinutesOfRandomCraneInputsKeepTheRigAndItsLoadSound) {
             in->CraneCatch(true);
             return crane->Cargoes().size() == 1;
         };
-        if (withUnit) ASSERT_TRUE(catchUnit());
+        if (withUnit) {
+            ASSERT_TRUE(catchUnit());
+        }
 
         std::mt19937 random(withUnit ? 1313u : 7u);
         RigWorst worst;
