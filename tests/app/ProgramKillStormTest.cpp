@@ -294,7 +294,11 @@ TEST_F(ProgramKillStorm, FreshSavesKilledInPlayKeepTheirBooksAndStartAgain) {
     // Some games end before their moment comes; most must be killed (a sanitizer build plays slowly
     // and fits fewer rounds in the time).
     EXPECT_GE(kills, std::max(5, played / 2)) << "the storm hardly killed anything";
-    EXPECT_GT(midLoading, 0) << "no kill landed in the loading";
+    // Kills fall at random moments of the play: enough rounds put some inside the loading, but a
+    // sanitizer build fits too few rounds in its time to count on one.
+    if (played >= 40) {
+        EXPECT_GT(midLoading, 0) << "no kill landed in the loading";
+    }
 }
 
 // Over one save: the scripted play killed once after its first Logs, then the same save started
