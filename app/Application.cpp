@@ -85,7 +85,7 @@ int RunApplication(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     if (!cl.probeUrl.empty()) ApplicationManager::probeUrl = cl.probeUrl;
-    AutoDriver::enabledForWorld = cl.autodrive;
+    AutoDriver::enabledForWorld = cl.autodrive || cl.autoplay;
     ContentOptions content;
     content.dataDir = dataDir;
     content.saveDir = saveDir.string();
@@ -115,7 +115,8 @@ int RunApplication(int argc, char** argv) {
         window.height = cl.height;
         // Runs that end by themselves (tests, screenshots, scripts) advance a fixed 1/60 s a
         // frame, so what they show does not depend on the machine's speed.
-        if (cl.frames || cl.seconds || !cl.scriptPath.empty() || !cl.screenshotPath.empty())
+        if (cl.frames || cl.seconds || !cl.scriptPath.empty() || !cl.screenshotPath.empty() ||
+            !cl.autoplayShots.empty())
             window.fixedFrameDelta = 1.0 / 60.0;
         auto desktop = DesktopBackend::Create(window, &error);
         if (!desktop) {
