@@ -27,16 +27,16 @@ namespace {
 // How long a player would wait for each kind of thing before calling the game stuck (seconds).
 constexpr double kControlPatience = 30.0;
 constexpr double kScenePatience = 90.0;
-constexpr double kTripPatience = 900.0;      // the longest trip is about a minute
-constexpr double kResetAfter = 240.0;        // a trip this long: the truck is put back on the road
-constexpr double kBayPatience = 150.0;       // the bay's driver parks within seconds
-constexpr double kStockPoll = 5.0;           // a wait for stock looks again this often
-constexpr int kMaxRecoveries = 3;            // bays left through the pause menu in a row
-constexpr double kIdlePatience = 900.0;      // stock regrows in seconds: this long is a dead end
+constexpr double kTripPatience = 900.0;  // the longest trip is about a minute
+constexpr double kResetAfter = 240.0;    // a trip this long: the truck is put back on the road
+constexpr double kBayPatience = 150.0;   // the bay's driver parks within seconds
+constexpr double kStockPoll = 5.0;       // a wait for stock looks again this often
+constexpr int kMaxRecoveries = 3;        // bays left through the pause menu in a row
+constexpr double kIdlePatience = 900.0;  // stock regrows in seconds: this long is a dead end
 
 const char* kTeleportDrive = "MapTeleportPopup/Drive";
 const std::vector<std::string> kMapPopups = {"MapSourcePopup", "MapFactoryPopup", "MapBuildingPopup",
-                                             "MapMarketPopup", "MapGaragePopup", "MapTeleportPopup"};
+                                             "MapMarketPopup", "MapGaragePopup",  "MapTeleportPopup"};
 
 std::string ActiveSceneName() {
     Scene* s = SceneManager::activeScene();
@@ -92,6 +92,14 @@ void AutoPlayer::Expect(const std::string& what, double timeout) {
 
 void AutoPlayer::Acted(const std::string& what, double pause) {
     Tarnwick::Log::Info(what);
+    // The same press again and again with nothing else in between changes nothing (a purchase
+    // the game refuses, a button that does not answer): a player would stop there too.
+    repeats_ = what == lastAct_ ? repeats_ + 1 : 0;
+    lastAct_ = what;
+    if (repeats_ >= kMaxRepeats) {
+        Fail("\"" + what + "\" done " + std::to_string(repeats_ + 1) + " times in a row without effect");
+        return;
+    }
     want_.clear();
     nextAt_ = clock_ + (pause >= 0.0 ? pause : Pause());
 }
@@ -172,6 +180,7 @@ void AutoPlayer::Step() {
         sceneSince_ = clock_;
         if (scene == "Location") sequenceStarted_ = false;
         if (scene == "World") resetTried_ = false;
+        lastAct_.clear();
         // A new screen: a player looks before tapping.
         nextAt_ = std::max(nextAt_, clock_ + Pause());
     }
@@ -208,10 +217,14 @@ void AutoPlayer::StepTrade(const std::string& scene) {
             Tarnwick::Log::Info("Next: " + leg_.Describe() + " (" + std::to_string(s.coins) + " coins)");
         lastPlan_ = leg_.Describe();
     }
-    if (scene == "Garage") TradeGarage();
-    else if (scene == "Map") TradeMap();
-    else if (scene == "World") TradeWorld();
-    else if (scene == "Location") TradeLocation();
+    if (scene == "Garage")
+        TradeGarage();
+    else if (scene == "Map")
+        TradeMap();
+    else if (scene == "World")
+        TradeWorld();
+    else if (scene == "Location")
+        TradeLocation();
 }
 
 void AutoPlayer::TradeGarage() {
@@ -232,7 +245,8 @@ void AutoPlayer::TradeGarage() {
     }
     if (!s.trailerOwned) {
         const std::vector<std::string>& trailers = VehicleManager::AvailableTrailers();
-        const auto it = std::find_if(trailers.begin(), trailers.end(), [](const std::string& k) { return k != "none"; });
+        const auto it =
+            std::find_if(trailers.begin(), trailers.end(), [](const std::string& k) { return k != "none"; });
         if (it == trailers.end()) {
             Fail("the selected truck takes no trailer");
             return;
@@ -308,8 +322,10 @@ void AutoPlayer::TradeMap() {
             OpenAndTap(leg_.place, "Build", "build the " + leg_.place);
             return;
         case Kind::Trade:
-            if (position != leg_.place) OpenAndTap(leg_.place, "Drive", "drive to the " + leg_.place);
-            else OpenAndTap(leg_.place, EnumLowerName(leg_.resource), leg_.Describe());
+            if (position != leg_.place)
+                OpenAndTap(leg_.place, "Drive", "drive to the " + leg_.place);
+            else
+                OpenAndTap(leg_.place, EnumLowerName(leg_.resource), leg_.Describe());
             return;
     }
 }
@@ -389,11 +405,14 @@ void AutoPlayer::TradeLocation() {
     if (clock_ - sceneSince_ > kBayPatience) {
         // The truck never reached the loading area: back to the map through the pause menu.
         if (++recoveries_ > kMaxRecoveries) {
-            Fail("the truck did not reach the loading area in " + std::to_string(kMaxRecoveries) + " bays in a row");
+            Fail("the truck did not reach the loading area in " + std::to_string(kMaxRecoveries) +
+                 " bays in a row");
             return;
         }
-        if (IsShown("GamePausePopup")) TapControl("GamePausePopup/Menu", "leave the bay through the menu");
-        else TapControl("Open:GamePausePopup", "pause to leave the bay");
+        if (IsShown("GamePausePopup"))
+            TapControl("GamePausePopup/Menu", "leave the bay through the menu");
+        else
+            TapControl("Open:GamePausePopup", "pause to leave the bay");
         return;
     }
     Expect("see the loading button once the truck is parked", kBayPatience + 30.0);

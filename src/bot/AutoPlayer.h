@@ -80,9 +80,12 @@ private:
     double Pause();
 
     int hook_ = 0;
-    double clock_ = 0.0;    // frame time since Attach
-    double nextAt_ = 0.0;   // no action before this
-    std::string want_;      // what is awaited
+    double clock_ = 0.0;   // frame time since Attach
+    double nextAt_ = 0.0;  // no action before this
+    static constexpr int kMaxRepeats = 8;
+    std::string lastAct_;  // the last action, and how often it came right after itself
+    int repeats_ = 0;
+    std::string want_;  // what is awaited
     double wantSince_ = 0.0;
     bool stopAfterTutorial_ = false;
     bool finished_ = false;
@@ -102,16 +105,16 @@ private:
     TradePlanner planner_;
     bool hasLeg_ = false;
     TradePlanner::Leg leg_;
-    std::string lastPlan_;       // the plan last logged
-    std::string scene_;          // the scene seen last step
-    double sceneSince_ = 0.0;    // when it became active
+    std::string lastPlan_;          // the plan last logged
+    std::string scene_;             // the scene seen last step
+    double sceneSince_ = 0.0;       // when it became active
     bool sequenceStarted_ = false;  // in this visit of the bay
     int recoveries_ = 0;
     bool resetTried_ = false;
     int sequences_ = 0;
 
     // The tutorial.
-    int shotStep_ = -1;          // the last step a screenshot was taken of
+    int shotStep_ = -1;  // the last step a screenshot was taken of
     int stepSeen_ = -1;
     double stepSince_ = 0.0;
     int popupTaps_ = 0;

@@ -35,7 +35,8 @@ TradePlanner::Snapshot TradePlanner::Snapshot::FromSave() {
     VehicleData* record = PlayerData::vehicles.Find(truck);
     s.truckOwned = record && record->IsPurchased();
     const std::string trailer = general.SelectedTrailer();
-    s.trailerOwned = s.truckOwned && trailer != "none" && !trailer.empty() && record->IsTrailerPurchased(trailer);
+    s.trailerOwned =
+        s.truckOwned && trailer != "none" && !trailer.empty() && record->IsTrailerPurchased(trailer);
     for (int slot = 1; slot < CargoData::kTrailerSlots; ++slot)
         for (const Cargo& unit : CargoFormat::Read(PlayerData::cargo.GetItems(slot)).records)
             if (auto type = ParseEnum<ResourceType>(unit.name, false)) ++s.cargo[*type];
@@ -47,11 +48,14 @@ TradePlanner::Snapshot TradePlanner::Snapshot::FromSave() {
         if (!data) continue;
         s.factoryBuilt[key] = data->IsBuilt();
         auto& stock = s.factoryStock[key];
-        for (const RequiredResource& r : factory.buildingResources) stock[r.type] = data->Resources().GetResource(r.type);
+        for (const RequiredResource& r : factory.buildingResources)
+            stock[r.type] = data->Resources().GetResource(r.type);
         for (const CraftReceipt& craft : factory.crafts) {
-            for (const RequiredResource& r : craft.import) stock[r.type] = data->Resources().GetResource(r.type);
+            for (const RequiredResource& r : craft.import)
+                stock[r.type] = data->Resources().GetResource(r.type);
             if (data->IsBuilt())
-                s.exportable[key][craft.export_.type] = data->GetAvailableAmountOfExportResource(craft.export_.type);
+                s.exportable[key][craft.export_.type] =
+                    data->GetAvailableAmountOfExportResource(craft.export_.type);
         }
     }
     return s;
@@ -78,16 +82,19 @@ std::string TradePlanner::Leg::Describe() const {
 
 std::pair<std::string, LocationAction> TradePlanner::DeliveryFor(const Snapshot& s, ResourceType type) {
     const bool product = IsProduct(type);
-    // A factory still short of it for its building (a product only with coins to spare).
-    if (!product || s.coins >= kBuildReserve)
-        for (const auto& [key, factory] : GameData::factories) {
-            if (s.factoryBuilt.count(key) && s.factoryBuilt.at(key)) continue;
-            for (const RequiredResource& r : factory.buildingResources) {
-                const auto stock = s.factoryStock.find(key);
-                const int have = stock == s.factoryStock.end() ? 0 : Get(stock->second, r.type);
-                if (r.type == type && have < r.amount) return {key, LocationAction::Import};
-            }
+    // A factory still short of it for its building: the first factory (the tutorial's chain)
+    // always, the others with coins to spare, since a building earns nothing until it stands.
+    const std::string first = GameData::factories.empty() ? std::string() : GameData::factories.At(0).first;
+    for (const auto& [key, factory] : GameData::factories) {
+        if (s.factoryBuilt.count(key) && s.factoryBuilt.at(key)) continue;
+        if (key != first && s.coins < kBuildReserve) continue;
+        if (key == first && product) continue;
+        for (const RequiredResource& r : factory.buildingResources) {
+            const auto stock = s.factoryStock.find(key);
+            const int have = stock == s.factoryStock.end() ? 0 : Get(stock->second, r.type);
+            if (r.type == type && have < r.amount) return {key, LocationAction::Import};
         }
+    }
     // A built factory that crafts from it; products are worth more at the market.
     if (!product)
         for (const auto& [key, factory] : GameData::factories) {
@@ -102,7 +109,8 @@ std::pair<std::string, LocationAction> TradePlanner::DeliveryFor(const Snapshot&
 std::vector<TradePlanner::Pickup> TradePlanner::Pickups() {
     std::vector<Pickup> list;
     for (const auto& [key, factory] : GameData::factories)
-        for (const CraftReceipt& craft : factory.crafts) list.push_back({key, craft.export_.type, LocationAction::Export});
+        for (const CraftReceipt& craft : factory.crafts)
+            list.push_back({key, craft.export_.type, LocationAction::Export});
     for (const auto& [key, source] : GameData::sources)
         list.push_back({key, source.producedResource, LocationAction::Purchase});
     return list;
@@ -183,6 +191,7 @@ TradePlanner::Leg TradePlanner::Next(const Snapshot& s) {
         return leg;
     }
     leg.kind = Leg::Kind::Wait;
-    leg.why = firstBuilt ? "no stock worth a trip anywhere yet" : "the " + first + "'s materials are not in stock yet";
+    leg.why = firstBuilt ? "no stock worth a trip anywhere yet"
+                         : "the " + first + "'s materials are not in stock yet";
     return leg;
 }

@@ -25,9 +25,9 @@ public:
         std::string position;     // "garage" or a building's key
         bool truckOwned = false;  // the selected truck is bought
         bool trailerOwned = false;
-        std::map<ResourceType, int> cargo;                      // units aboard, every trailer
-        std::map<std::string, int> sourceStock;                 // source key -> its produced stock
-        std::map<std::string, bool> factoryBuilt;               // factory key -> built
+        std::map<ResourceType, int> cargo;         // units aboard, every trailer
+        std::map<std::string, int> sourceStock;    // source key -> its produced stock
+        std::map<std::string, bool> factoryBuilt;  // factory key -> built
         std::map<std::string, std::map<ResourceType, int>> factoryStock;
         std::map<std::string, std::map<ResourceType, int>> exportable;  // built factory -> product -> units
 

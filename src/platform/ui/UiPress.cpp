@@ -14,7 +14,8 @@ std::string Quote(std::string_view s) {
 }
 }  // namespace
 
-UiControl* UiPress::Find(std::string_view name, Vector2* point, std::string* problem, Aim aim, float sliderValue) {
+UiControl* UiPress::Find(std::string_view name, Vector2* point, std::string* problem, Aim aim,
+                         float sliderValue) {
     std::string scratch;
     std::string& why = problem ? *problem : scratch;
     GameObject* object = UiFind::Control(name);
@@ -38,9 +39,11 @@ UiControl* UiPress::Find(std::string_view name, Vector2* point, std::string* pro
     const bool wheel = aim == Aim::Wheel;
     const UiInput::Target t = UiInput::Resolve(*point);
     if (wheel ? t.scroll != control : !UiInput::Reaches(control, *point)) {
-        const std::string cover = t.hit ? Quote(t.hit->gameObject()->path()) : std::string("nothing (off screen)");
+        const std::string cover =
+            t.hit ? Quote(t.hit->gameObject()->path()) : std::string("nothing (off screen)");
         why = Quote(object->path()) +
-              (wheel ? " cannot be scrolled: the wheel there reaches " : " cannot be tapped: a tap there reaches ") +
+              (wheel ? " cannot be scrolled: the wheel there reaches "
+                     : " cannot be tapped: a tap there reaches ") +
               cover;
         return nullptr;
     }

@@ -1,0 +1,87 @@
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/SqliteFile.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+struct Pref {
+    const char* key;
+    const char* kind;
+    const char* value;  // as SQL
+};
+
+// The tutorial done: mimas and its timber trailer owned and selected, the sawmill built, the
+// truck at the market with nothing aboard.
+const std::vector<Pref> kAfterTutorial = {
+    {"gm_tutorial_complete", "int", "1"},
+    {"gm_tutorial_step", "int", "124"},
+    {"gm_general_coins", "int", "600"},
+    {"gm_general_vehicle", "string", "'mimas'"},
+    {"gm_vehicle_mimas_purchased", "int", "1"},
+    {"gm_vehicle_mimas_trailer_timber_hitch_single", "int", "1"},
+    {"gm_vehicle_mimas_trailer", "string", "'trailer_timber_hitch_single'"},
+    {"gm_point_sawmill_built", "int", "1"},
+    {"gm_general_position", "string", "'market'"},
+};
+
+void Seed(const std::string& store, const std::vector<Pref>& prefs) {
+    for (const Pref& p : prefs) ASSERT_TRUE(WriteStoredValue(store, p.key, p.kind, p.value)) << p.key;
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::string Tail(const std::string& out) {
+    return out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+}
+
+// Fifteen minutes of game time after the tutorial: the bot trades through the screen alone (its
+// drivers at the wheel), sells, and ends richer than it started.
+TEST(AutoplayProgramTest, AfterTheTutorialTheTradeLoopSellsAndMakesMoney) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    Seed(store, kAfterTutorial);
+    std::string out;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autoplay", "--seconds", "900"}, &out,
+                         dir.path().string()),
+              0)
+        << Tail(out);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("15 minutes of game time of the trade loop took %.1f s of wall time\n", wall);
+    const int coins = std::stoi(ReadStoredText(store, "gm_general_coins").value_or("0"));
+    EXPECT_GT(coins, 600) << Tail(out);
+    // Every sale is the bot's own press of the market's unload button.
+    EXPECT_GE(Count(out, "at the market: tap PointLoadingPopup/actionButton"), 1) << Tail(out);
+    // It went round more than one source.
+    EXPECT_GE(Count(out, "Next: buy "), 2) << Tail(out);
+    EXPECT_EQ(Count(out, "autoplay: "), 0) << Tail(out);
+    EXPECT_EQ(IntegrityCheck(store), "ok");
+}
+
+// A bot that cannot go on says what it was trying and ends the run with status 3: here 100
+// coins cannot buy the first truck, and the purchase button's presses change nothing.
+TEST(AutoplayProgramTest, ABotThatCannotGoOnEndsWithStatusThreeNamingWhatItTried) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    Seed(store, {{"gm_tutorial_complete", "int", "1"}, {"gm_general_coins", "int", "100"}});
+    std::string out;
+    EXPECT_EQ(RunProgram({"--headless", "--store", store, "--autoplay", "--seconds", "600"}, &out,
+                         dir.path().string()),
+              3)
+        << Tail(out);
+    EXPECT_NE(out.find("haulroad: autoplay: "), std::string::npos) << Tail(out);
+    EXPECT_NE(out.find("buy the truck mimas"), std::string::npos) << Tail(out);
+    EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "100");
+}
+
+}  // namespace
