@@ -3,6 +3,7 @@
 #include "core/GlobalScripts.h"
 #include "core/events/EventChannels.h"
 #include "economy/ResourceManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
 #include "save/PlayerData.h"
@@ -11,6 +12,8 @@
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
 #include "settings/SettingsManager.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialScript.h"
 
 // The start-up scene holds the persistent application object. Its components are added in
 // dependency order: the channels before anything that listens or raises, analytics before money
@@ -27,6 +30,11 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<ResourceManager>();
         app->AddComponent<FirebaseManager>();
         app->AddComponent<AdsManager>();
+        // The tutorial after the services it reports to and asks for a review through; its sound
+        // has a source of its own.
+        app->AddComponent<AudioSource>();
+        auto* tutorial = app->AddComponent<TutorialManager>();
+        if (const std::vector<TutorialStep>* steps = TutorialScript::Get(options.dataDir)) tutorial->_steps = *steps;
         app->AddComponent<ConsoleManager>();
     });
 }
