@@ -21,6 +21,7 @@
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "location/BayDriver.h"
 #include "world/AutoDriver.h"
 
 namespace {
@@ -86,6 +87,8 @@ int RunApplication(int argc, char** argv) {
 
     if (!cl.probeUrl.empty()) ApplicationManager::probeUrl = cl.probeUrl;
     AutoDriver::enabledForWorld = cl.autodrive || cl.autoplay;
+    // The bot closes the bay's loading popup itself, as the player (the tutorial waits for that).
+    BayDriver::closesLoadingPopup = !cl.autoplay;
     ContentOptions content;
     content.dataDir = dataDir;
     content.saveDir = saveDir.string();

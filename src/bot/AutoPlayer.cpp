@@ -21,6 +21,8 @@
 #include "platform/ui/UiPress.h"
 #include "platform/ui/UiScreen.h"
 #include "save/PlayerData.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialPopup.h"
 
 namespace {
 
@@ -41,10 +43,6 @@ const std::vector<std::string> kMapPopups = {"MapSourcePopup", "MapFactoryPopup"
 std::string ActiveSceneName() {
     Scene* s = SceneManager::activeScene();
     return s && !SceneManager::hasPendingLoad() ? s->name() : std::string();
-}
-
-bool TutorialComplete() {
-    return KeyValueStore::HasCurrent() && KeyValueStore::Current().GetInt("gm_tutorial_complete", 0) == 1;
 }
 
 Slider* FindSlider(const std::string& name) {
@@ -179,6 +177,7 @@ void AutoPlayer::Step() {
         scene_ = scene;
         sceneSince_ = clock_;
         if (scene == "Location") sequenceStarted_ = false;
+        leavingThroughMenu_ = false;
         if (scene == "World") resetTried_ = false;
         lastAct_.clear();
         // A new screen: a player looks before tapping.
@@ -189,11 +188,27 @@ void AutoPlayer::Step() {
         Expect("see the next scene load", kScenePatience);
         return;
     }
-    const bool tutorial = !TutorialComplete();
+    const bool tutorial = !TutorialManager::IsComplete();
     if (tutorial) {
         tutorialWasRunning_ = true;
         StepTutorial(scene);
         return;
+    }
+    if (tutorialWasRunning_ && !finalPopupDone_) {
+        // The last step completes the tutorial as it is shown; its popup is read and closed.
+        const int last = static_cast<int>(TutorialManager::Steps().size()) - 1;
+        if (last >= 0 && stepSeen_ != last) {
+            stepSeen_ = last;
+            Tarnwick::Log::Info("Tutorial step " + std::to_string(last) + " (" +
+                                StepSceneName(TutorialManager::Steps().back().scene) + ", last)");
+        }
+        if (GameObject* o = UiFind::Control("TutorialPopup")) {
+            if (auto* popup = o->GetComponent<TutorialPopup>(); popup && !popup->isAnimationActive())
+                TakeStepShot(last, scene);
+            TapControl("TutorialPopup/Continue", "tutorial step " + std::to_string(last) + ": continue");
+            return;
+        }
+        finalPopupDone_ = true;
     }
     if (tutorialWasRunning_ && stopAfterTutorial_) {
         Tarnwick::Log::Info("The tutorial is complete");
@@ -331,14 +346,36 @@ void AutoPlayer::TradeMap() {
 }
 
 void AutoPlayer::TradeWorld() {
-    // The autodrive drives; a trip that takes far too long gets the game's own reset once.
+    // The autodrive drives; a trip that takes far too long gets the game's own reset once, and
+    // one that still does not end is given up through the pause menu (back to the map, where
+    // the trip is planned again).
     const double inWorld = clock_ - sceneSince_;
     if (inWorld > kResetAfter && !resetTried_) {
         resetTried_ = true;
         TapControl("ResetVehicle", "put the truck back on the road");
         return;
     }
-    Expect("arrive at the " + PlayerData::general.CurrentDestination(), kTripPatience);
+    if (inWorld > kTripPatience) {
+        LeaveThroughMenu("the trip to the " + PlayerData::general.CurrentDestination() + " did not end");
+        return;
+    }
+    Expect("arrive at the " + PlayerData::general.CurrentDestination(), kTripPatience + 60.0);
+}
+
+void AutoPlayer::LeaveThroughMenu(const std::string& why) {
+    if (!IsShown("GamePausePopup")) {
+        if (!leavingThroughMenu_) {
+            if (++recoveries_ > kMaxRecoveries) {
+                Fail(why + ", " + std::to_string(kMaxRecoveries) + " times in a row");
+                return;
+            }
+            Tarnwick::Log::Warning(why + ": back to the map through the pause menu");
+            leavingThroughMenu_ = true;
+        }
+        TapControl("Open:GamePausePopup", "pause to leave the " + scene_);
+        return;
+    }
+    TapControl("GamePausePopup/Menu", "leave the " + scene_ + " through the menu");
 }
 
 void AutoPlayer::StartSequence() {
@@ -353,7 +390,7 @@ void AutoPlayer::StartSequence() {
                                                                  static_cast<int>(slider->maxValue())));
     if (wanted < 1.0f) {
         // Nothing to load or unload after all (stock gone, no money): leave the bay.
-        sequenceStarted_ = true;
+        SequenceStarted();
         hasLeg_ = false;
         TapControl("PointLoadingPopup/Close", "close the loading popup: nothing to " + leg_.Describe());
         return;
@@ -367,7 +404,7 @@ void AutoPlayer::StartSequence() {
         return;
     }
     if (TapControl("PointLoadingPopup/actionButton", leg_.Describe())) {
-        sequenceStarted_ = true;
+        SequenceStarted();
         ++sequences_;
         hasLeg_ = false;  // planned afresh on the map
     }
@@ -375,9 +412,18 @@ void AutoPlayer::StartSequence() {
 
 void AutoPlayer::TradeLocation() {
     if (sequenceStarted_) {
-        // The sequence runs, then the bay's driver closes the popup and drives out.
-        Expect("leave the bay after the loading", kBayPatience);
-        recoveries_ = 0;
+        // The sequence runs with the screen hidden; the popup comes back once it is over, is
+        // closed, and the bay's driver drives out.
+        if (Vector2 p; UiPress::Find("PointLoadingPopup/Close", &p, nullptr)) {
+            recoveries_ = 0;
+            TapControl("PointLoadingPopup/Close", "close the loading popup");
+            return;
+        }
+        if (clock_ - sequenceAt_ > kBayPatience) {
+            LeaveThroughMenu("the truck did not drive out of the bay");
+            return;
+        }
+        Expect("leave the bay after the loading", kBayPatience + 60.0);
         return;
     }
     if (IsShown("PointWarningPopup")) {
@@ -385,7 +431,7 @@ void AutoPlayer::TradeLocation() {
         return;
     }
     if (IsShown("PointTrailerPopup")) {
-        sequenceStarted_ = true;
+        SequenceStarted();
         hasLeg_ = false;
         TapControl("PointTrailerPopup/Close", "close the no-trailer notice");
         return;
@@ -403,19 +449,15 @@ void AutoPlayer::TradeLocation() {
         return;
     }
     if (clock_ - sceneSince_ > kBayPatience) {
-        // The truck never reached the loading area: back to the map through the pause menu.
-        if (++recoveries_ > kMaxRecoveries) {
-            Fail("the truck did not reach the loading area in " + std::to_string(kMaxRecoveries) +
-                 " bays in a row");
-            return;
-        }
-        if (IsShown("GamePausePopup"))
-            TapControl("GamePausePopup/Menu", "leave the bay through the menu");
-        else
-            TapControl("Open:GamePausePopup", "pause to leave the bay");
+        LeaveThroughMenu("the truck did not reach the loading area");
         return;
     }
-    Expect("see the loading button once the truck is parked", kBayPatience + 30.0);
+    Expect("see the loading button once the truck is parked", kBayPatience + 60.0);
+}
+
+void AutoPlayer::SequenceStarted() {
+    sequenceStarted_ = true;
+    sequenceAt_ = clock_;
 }
 
 // ---- The tutorial -----------------------------------------------------------------------------
@@ -429,6 +471,75 @@ void AutoPlayer::TakeStepShot(int index, const std::string& scene) {
 }
 
 void AutoPlayer::StepTutorial(const std::string& scene) {
-    // Filled in once the tutorial's sequencer exists.
-    Expect("follow the tutorial in " + scene, kControlPatience);
+    const std::vector<TutorialStep>& steps = TutorialManager::Steps();
+    const int index = TutorialManager::StepIndex();
+    if (index < 0 || static_cast<size_t>(index) >= steps.size()) {
+        Expect("find the tutorial's current step", kScenePatience);
+        return;
+    }
+    const TutorialStep& step = steps[static_cast<size_t>(index)];
+    const std::string label = "tutorial step " + std::to_string(index);
+    if (index != stepSeen_) {
+        stepSeen_ = index;
+        stepSince_ = clock_;
+        Tarnwick::Log::Info("Tutorial step " + std::to_string(index) + " (" + StepSceneName(step.scene) + ", " +
+                            (step.type == StepType::Popup ? "popup" : "action") + ")");
+    }
+    if (scene != StepSceneName(step.scene)) {
+        // The step waits for its scene: a trip, a bay's drive out, a scene load.
+        Expect("see the " + std::string(StepSceneName(step.scene)) + " scene for " + label,
+               scene == "World" || scene == "Location" ? kTripPatience : kScenePatience);
+        return;
+    }
+    if (step.type == StepType::Popup) {
+        GameObject* popupObject = UiFind::Control("TutorialPopup");
+        TutorialPopup* popup = popupObject ? popupObject->GetComponent<TutorialPopup>() : nullptr;
+        if (!popup) {
+            Expect("see the popup of " + label, kControlPatience);
+            return;
+        }
+        // The whole text in the picture: the first press completes it while it still types.
+        if (!popup->isAnimationActive()) TakeStepShot(index, scene);
+        TapControl("TutorialPopup/Continue", label + ": continue");
+        return;
+    }
+    const TutorialPointer& pointer = step.pointer;
+    // The pointer has appeared and started its movement by now.
+    if (clock_ - stepSince_ > 0.5) TakeStepShot(index, scene);
+    else {
+        nextAt_ = stepSince_ + 0.55;
+        return;
+    }
+    switch (pointer.gesture) {
+        case PointerGesture::Tap:
+            TapControl(pointer.target, label);
+            return;
+        case PointerGesture::Slide: {
+            Slider* slider = FindSlider(pointer.target);
+            if (!slider) {
+                Expect(label + ": find the slider " + pointer.target, kControlPatience);
+                return;
+            }
+            float value = pointer.value;
+            if (value < 0.0f) {
+                // The whole cargo aboard, as the step counts it.
+                int aboard = 0;
+                for (const auto& [type, count] : TradePlanner::Snapshot::FromSave().cargo) aboard += count;
+                value = static_cast<float>(aboard);
+            }
+            value = std::clamp(value, slider->minValue(), slider->maxValue());
+            std::string problem;
+            if (UiPress::Slide(pointer.target, value, &problem))
+                Acted(label + ": slide " + pointer.target + " to " + std::to_string(std::lround(value)));
+            else
+                Expect(label + ": slide " + pointer.target + " (" + problem + ")", kControlPatience);
+            return;
+        }
+        case PointerGesture::Drive:
+            Expect(label + ": let the driver drive", kTripPatience);
+            return;
+        case PointerGesture::Wait:
+            Expect(label + ": let the game finish", kBayPatience);
+            return;
+    }
 }

@@ -73,6 +73,10 @@ private:
     void OpenAndTap(const std::string& place, const std::string& item, const std::string& what);
     // The bay's loading popup: slides to the amount the leg wants and starts the sequence.
     void StartSequence();
+    void SequenceStarted();
+    // Gives up on the scene (a truck that does not get on) through the pause popup's menu,
+    // which goes back to the map; too many in a row end the run.
+    void LeaveThroughMenu(const std::string& why);
 
     void StepTutorial(const std::string& scene);
     void TakeStepShot(int index, const std::string& scene);
@@ -109,6 +113,8 @@ private:
     std::string scene_;             // the scene seen last step
     double sceneSince_ = 0.0;       // when it became active
     bool sequenceStarted_ = false;  // in this visit of the bay
+    double sequenceAt_ = 0.0;
+    bool leavingThroughMenu_ = false;
     int recoveries_ = 0;
     bool resetTried_ = false;
     int sequences_ = 0;
@@ -119,4 +125,5 @@ private:
     double stepSince_ = 0.0;
     int popupTaps_ = 0;
     bool tutorialWasRunning_ = false;
+    bool finalPopupDone_ = false;
 };
