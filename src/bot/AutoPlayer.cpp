@@ -480,6 +480,12 @@ void AutoPlayer::StepTutorial(const std::string& scene) {
     const TutorialStep& step = steps[static_cast<size_t>(index)];
     const std::string label = "tutorial step " + std::to_string(index);
     if (index != stepSeen_) {
+        // One event may finish two steps (the sawmill's build): the one passed is logged too.
+        for (int passed = stepSeen_ + 1; passed > 0 && passed < index; ++passed)
+            Tarnwick::Log::Info("Tutorial step " + std::to_string(passed) + " (" +
+                                StepSceneName(steps[static_cast<size_t>(passed)].scene) +
+                                ", done with the step before)");
+        if (index < stepSeen_) Tarnwick::Log::Warning("The tutorial went back from step " + std::to_string(stepSeen_));
         stepSeen_ = index;
         stepSince_ = clock_;
         Tarnwick::Log::Info("Tutorial step " + std::to_string(index) + " (" + StepSceneName(step.scene) + ", " +

@@ -1,9 +1,12 @@
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/SqliteFile.h"
 #include "support/TestRuntime.h"
@@ -42,6 +45,55 @@ int Count(const std::string& text, const std::string& what) {
 
 std::string Tail(const std::string& out) {
     return out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+}
+
+size_t TutorialStepCount() {
+    std::ifstream in(std::string(HAULROAD_SOURCE_DATA_DIR) + "/tutorial.json");
+    const nlohmann::json data = nlohmann::json::parse(in);
+    return data.at("steps").size();
+}
+
+// The step indices the bot logged as it came to each step, in log order.
+std::vector<int> LoggedSteps(const std::string& out) {
+    std::vector<int> steps;
+    const std::regex line(R"(\[AutoPlayer/[A-Za-z]+\]: Tutorial step (\d+) \()");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+        steps.push_back(std::stoi((*it)[1]));
+    return steps;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The whole tutorial from a fresh save, played by the bot alone through the screen: the run
+// ends by itself once the tutorial is complete.
+TEST(AutoplayProgramTest, AFreshSaveFollowsTheWholeTutorialAndEndsByItself) {
+    TempDir dir;
+    const std::string store = dir.file("save.db");
+    std::string out;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autoplay"}, &out, dir.path().string()), 0) << Tail(out);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("The tutorial played by the bot took %.1f s of wall time\n", wall);
+
+    EXPECT_EQ(ReadStoredText(store, "gm_tutorial_complete"), "1");
+    EXPECT_EQ(ReadStoredText(store, "gm_point_sawmill_built"), "1");
+    // 1200 coins less mimas (400), its trailer (150) and five Logs (100), plus four Planks sold
+    // at 80, paid double (640): the Planks were sold.
+    EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "1190");
+    EXPECT_EQ(ReadStoredText(store, "gm_cargo_items_1").value_or(""), "");
+    EXPECT_EQ(ReadStoredText(store, "gm_general_position"), "market");
+
+    // Every step once, in order.
+    std::vector<int> expected(TutorialStepCount());
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+    EXPECT_EQ(LoggedSteps(out), expected);
+    EXPECT_EQ(Count(out, "Handle event OnRequestReview"), 1);
+    EXPECT_EQ(Count(ReadFile(dir.file("analytics_events.jsonl")), "\"tutorial_complete\""), 1);
+    EXPECT_EQ(Count(out, "autoplay: "), 0) << Tail(out);
+    EXPECT_EQ(IntegrityCheck(store), "ok");
 }
 
 // Fifteen minutes of game time after the tutorial: the bot trades through the screen alone (its
