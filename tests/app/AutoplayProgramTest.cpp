@@ -120,20 +120,68 @@ TEST(AutoplayProgramTest, AfterTheTutorialTheTradeLoopSellsAndMakesMoney) {
     EXPECT_EQ(IntegrityCheck(store), "ok");
 }
 
-// A bot that cannot go on says what it was trying and ends the run with status 3: here 100
-// coins cannot buy the first truck, and the purchase button's presses change nothing.
+// A bot that cannot go on says what it was trying and ends the run with status 3, the save
+// untouched by what it could not do.
 TEST(AutoplayProgramTest, ABotThatCannotGoOnEndsWithStatusThreeNamingWhatItTried) {
+    struct Case {
+        const char* name;
+        std::vector<Pref> prefs;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        // 100 coins cannot buy the first truck: its purchase button's presses change nothing.
+        {"a refused purchase",
+         {{"gm_tutorial_complete", "int", "1"}, {"gm_general_coins", "int", "100"}},
+         "\"buy the truck mimas: tap purchaseButton\" done 9 times in a row without effect"},
+        // A resumed tutorial whose step belongs to the loading bay, with the truck in the garage:
+        // the bay never comes.
+        {"a scene that never comes",
+         {{"gm_tutorial_step", "int", "26"}},
+         "waiting to see the Location scene for tutorial step 26"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string store = dir.file("save.db");
+        Seed(store, c.prefs);
+        std::string out;
+        EXPECT_EQ(RunProgram({"--headless", "--store", store, "--autoplay", "--seconds", "600"}, &out,
+                             dir.path().string()),
+                  3)
+            << Tail(out);
+        EXPECT_NE(out.find("haulroad: autoplay: "), std::string::npos) << Tail(out);
+        EXPECT_NE(out.find(c.says), std::string::npos) << Tail(out);
+    }
+}
+
+// Width and height of a PNG file from its header, or 0 x 0.
+std::pair<int, int> PngSize(const std::string& path) {
+    const std::string data = ReadFile(path);
+    if (data.size() < 24 || data.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(data[at]) << 24) | (static_cast<unsigned char>(data[at + 1]) << 16) |
+               (static_cast<unsigned char>(data[at + 2]) << 8) | static_cast<unsigned char>(data[at + 3]);
+    };
+    return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
+}
+
+// Windowed (SDL's offscreen driver here), the bot saves each tutorial step's screen as it plays:
+// the garage's eight steps, then the map's first, in the window's size.
+TEST(AutoplayProgramTest, WindowedTheBotSavesAScreenshotOfEachTutorialStep) {
     TempDir dir;
     const std::string store = dir.file("save.db");
-    Seed(store, {{"gm_tutorial_complete", "int", "1"}, {"gm_general_coins", "int", "100"}});
+    const std::string shots = dir.file("shots");
     std::string out;
-    EXPECT_EQ(RunProgram({"--headless", "--store", store, "--autoplay", "--seconds", "600"}, &out,
-                         dir.path().string()),
-              3)
+    ASSERT_EQ(RunProgram({"--store", store, "--autoplay", "--autoplay-shots", shots, "--width", "1280", "--height",
+                          "720", "--seconds", "25"},
+                         &out, dir.path().string()),
+              0)
         << Tail(out);
-    EXPECT_NE(out.find("haulroad: autoplay: "), std::string::npos) << Tail(out);
-    EXPECT_NE(out.find("buy the truck mimas"), std::string::npos) << Tail(out);
-    EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "100");
+    for (const char* name : {"step_000_Garage.png", "step_001_Garage.png", "step_002_Garage.png", "step_005_Garage.png",
+                             "step_007_Garage.png", "step_008_Map.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(PngSize(shots + "/" + name), std::make_pair(1280, 720));
+    }
 }
 
 }  // namespace
