@@ -30,9 +30,13 @@ GameObject* BuildPointer(GameObject* canvas, const TutorialStep& step) {
     const TutorialPointer& p = step.pointer;
     switch (p.gesture) {
         case PointerGesture::Tap: {
+            // A hand under a control in the upper half of the screen, an arrow over one below it.
             GameObject* group = Follower(canvas, p.target, {0.0f, 0.0f}, {0.0f, 0.0f});
-            BuildTutorialPointer(group, PointerLook::TapHand, {0.5f, 0.5f}, {0.0f, 0.0f}, std::nullopt, 0.5f, true,
-                                 "Hand");
+            auto* follow = group->GetComponent<PointerFollow>();
+            follow->_below = BuildTutorialPointer(group, PointerLook::TapHand, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                  std::nullopt, 0.5f, true, "Hand");
+            follow->_above = BuildTutorialPointer(group, PointerLook::ArrowDown, {0.5f, 1.0f}, {0.0f, 0.0f},
+                                                  std::nullopt, 0.5f, true, "Arrow");
             return group;
         }
         case PointerGesture::Slide: {
