@@ -4,6 +4,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "tutorial/PointerFollow.h"
+#include "tutorial/PopupKeepClear.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPopup.h"
 
@@ -67,10 +68,18 @@ GameObject* TutorialCanvas() {
 }
 
 void FillTutorialLayer(GameObject* canvas, StepScene scene, TutorialController* controller) {
-    for (const TutorialStep& step : TutorialManager::Steps()) {
+    const std::vector<TutorialStep>& steps = TutorialManager::Steps();
+    for (const TutorialStep& step : steps) {
         if (step.scene != scene) continue;
         if (step.type == StepType::Popup) {
             TutorialPopup* popup = BuildTutorialPopup(canvas, step.text, Placement(step.place));
+            const size_t next = static_cast<size_t>(step.index) + 1;
+            if (next < steps.size() && steps[next].type == StepType::Action && steps[next].scene == scene) {
+                auto* clear = popup->gameObject()->AddComponent<PopupKeepClear>();
+                clear->_target = steps[next].pointer.target;
+                if (GameObject* panel = popup->gameObject()->FindChild("Panel"))
+                    clear->_panel = panel->GetComponent<RectTransform>();
+            }
             controller->_popups.push_back(StepObject{step.index, popup->gameObject(), {}});
             continue;
         }

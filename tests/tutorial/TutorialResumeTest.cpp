@@ -2,6 +2,7 @@
 // program starts in the garage or the map as it does for that save, and shows the resume step.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "content/Content.h"
@@ -10,6 +11,8 @@
 #include "garage/VehicleManager.h"
 #include "map/MapManager.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFind.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
 #include "save/PlayerData.h"
@@ -54,6 +57,7 @@ TEST_F(TutorialResumeTest, EachQuickSavePointResumesAtItsStepInItsScene) {
     for (const TutorialStep& s : *steps)
         if (s.quickSave) resumes.insert(s.saveIndex != 0 ? s.saveIndex : s.index);
     ASSERT_GE(resumes.size(), 8u);
+    int judged = 0;
     for (const int resume : resumes) {
         const TutorialStep& step = (*steps)[resume];
         const std::string scene = StepSceneName(step.scene);
@@ -76,6 +80,29 @@ TEST_F(TutorialResumeTest, EachQuickSavePointResumesAtItsStepInItsScene) {
             ASSERT_NE(popup, nullptr);
             EXPECT_TRUE(popup->activeInHierarchy());
             EXPECT_EQ(popup->GetComponent<TutorialPopup>()->finalText(), step.text);
+            // The panel leaves the control of the step after it in sight.
+            const TutorialStep& next = (*steps)[resume + 1];
+            GameObject* target = next.type == StepType::Action && !next.pointer.target.empty()
+                                     ? UiFind::Control(next.pointer.target)
+                                     : nullptr;
+            GameObject* panel = popup->FindChild("Panel");
+            if (target && panel) {
+                const UiRect a = panel->GetComponent<RectTransform>()->screenRect();
+                const UiRect b = target->GetComponent<RectTransform>()->screenRect();
+                const auto across = [](float lo, float hi, const UiRect& r) { return lo < r.y + r.height && r.y < hi; };
+                const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && across(a.y, a.y + a.height, b);
+                // A panel taller than half the screen cannot clear a control at the screen's middle
+                // from either edge: that case is told, not judged.
+                const float screen = UiScreen::size().y, margin = screen - (a.y + a.height) < a.y ? screen - (a.y + a.height) : a.y;
+                const bool unavoidable = across(screen - margin - a.height, screen - margin, b) &&
+                                         across(margin, margin + a.height, b);
+                if (unavoidable) {
+                    std::printf("step %d: no place of the popup clears %s\n", resume, next.pointer.target.c_str());
+                } else {
+                    EXPECT_FALSE(overlap) << "the popup covers " << next.pointer.target;
+                    ++judged;
+                }
+            }
         } else {
             GameObject* pointer = controller->FindPointer(resume);
             ASSERT_NE(pointer, nullptr);
@@ -83,6 +110,7 @@ TEST_F(TutorialResumeTest, EachQuickSavePointResumesAtItsStepInItsScene) {
         }
         EXPECT_FALSE(TutorialManager::IsComplete());
     }
+    EXPECT_GE(judged, 4);
 }
 
 }  // namespace
