@@ -4,6 +4,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "tutorial/PointerFollow.h"
+#include "tutorial/PopupKeepClear.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPopup.h"
 
@@ -30,9 +31,13 @@ GameObject* BuildPointer(GameObject* canvas, const TutorialStep& step) {
     const TutorialPointer& p = step.pointer;
     switch (p.gesture) {
         case PointerGesture::Tap: {
+            // A hand under a control in the upper half of the screen, an arrow over one below it.
             GameObject* group = Follower(canvas, p.target, {0.0f, 0.0f}, {0.0f, 0.0f});
-            BuildTutorialPointer(group, PointerLook::TapHand, {0.5f, 0.5f}, {0.0f, 0.0f}, std::nullopt, 0.5f, true,
-                                 "Hand");
+            auto* follow = group->GetComponent<PointerFollow>();
+            follow->_below = BuildTutorialPointer(group, PointerLook::TapHand, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                  std::nullopt, 0.5f, true, "Hand");
+            follow->_above = BuildTutorialPointer(group, PointerLook::ArrowDown, {0.5f, 1.0f}, {0.0f, 0.0f},
+                                                  std::nullopt, 0.5f, true, "Arrow");
             return group;
         }
         case PointerGesture::Slide: {
@@ -63,10 +68,18 @@ GameObject* TutorialCanvas() {
 }
 
 void FillTutorialLayer(GameObject* canvas, StepScene scene, TutorialController* controller) {
-    for (const TutorialStep& step : TutorialManager::Steps()) {
+    const std::vector<TutorialStep>& steps = TutorialManager::Steps();
+    for (const TutorialStep& step : steps) {
         if (step.scene != scene) continue;
         if (step.type == StepType::Popup) {
             TutorialPopup* popup = BuildTutorialPopup(canvas, step.text, Placement(step.place));
+            const size_t next = static_cast<size_t>(step.index) + 1;
+            if (next < steps.size() && steps[next].type == StepType::Action && steps[next].scene == scene) {
+                auto* clear = popup->gameObject()->AddComponent<PopupKeepClear>();
+                clear->_target = steps[next].pointer.target;
+                if (GameObject* panel = popup->gameObject()->FindChild("Panel"))
+                    clear->_panel = panel->GetComponent<RectTransform>();
+            }
             controller->_popups.push_back(StepObject{step.index, popup->gameObject(), {}});
             continue;
         }

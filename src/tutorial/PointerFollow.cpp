@@ -24,6 +24,14 @@ void PointerFollow::Follow() {
         }
     }
     following_ = shown;
-    for (const auto& child : gameObject()->children())
-        if (child->activeSelf() != shown) child->SetActive(shown);
+    const auto show = [](GameObject* o, bool on) {
+        if (o->activeSelf() != on) o->SetActive(on);
+    };
+    if (_above && _below && rect) {
+        const bool upperHalf = rect->screenRect().center().y > 0.5f * UiScreen::size().y;
+        show(_above, shown && !upperHalf);
+        show(_below, shown && upperHalf);
+        return;
+    }
+    for (const auto& child : gameObject()->children()) show(child.get(), shown);
 }

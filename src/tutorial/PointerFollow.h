@@ -15,6 +15,11 @@ public:
     // Authored: the control's name or path ("MapSourcePopup/Drive"); empty keeps the group
     // where it was placed, always shown.
     std::string _target;
+    // Authored, optional: two looks of the marker, one standing above the control and one below.
+    // With both, the one that stays on the screen is shown: below a control in the upper half of
+    // the screen, above one in the lower half. Without them every child is shown.
+    GameObject* _above = nullptr;
+    GameObject* _below = nullptr;
 
     bool following() const { return following_; }
 
