@@ -29,8 +29,9 @@ namespace {
 // How long a player would wait for each kind of thing before calling the game stuck (seconds).
 constexpr double kControlPatience = 30.0;
 constexpr double kScenePatience = 90.0;
-constexpr double kTripPatience = 900.0;  // the longest trip is about a minute
-constexpr double kResetAfter = 240.0;    // a trip this long: the truck is put back on the road
+constexpr double kTripPatience = 300.0;  // the longest trip is about a minute
+constexpr double kStillReset = 45.0;     // a truck standing this long on a trip is reset
+constexpr float kStillRadius = 2.0f;     // metres it must move to count as moving
 constexpr double kBayPatience = 150.0;   // the bay's driver parks within seconds
 constexpr double kStockPoll = 5.0;       // a wait for stock looks again this often
 constexpr int kMaxRecoveries = 3;        // bays left through the pause menu in a row
@@ -178,7 +179,6 @@ void AutoPlayer::Step() {
         sceneSince_ = clock_;
         if (scene == "Location") sequenceStarted_ = false;
         leavingThroughMenu_ = false;
-        if (scene == "World") resetTried_ = false;
         lastAct_.clear();
         // A new screen: a player looks before tapping.
         nextAt_ = std::max(nextAt_, clock_ + Pause());
@@ -346,14 +346,21 @@ void AutoPlayer::TradeMap() {
 }
 
 void AutoPlayer::TradeWorld() {
-    // The autodrive drives; a trip that takes far too long gets the game's own reset once, and
-    // one that still does not end is given up through the pause menu (back to the map, where
-    // the trip is planned again).
+    // The autodrive drives; a truck that stops moving gets the game's own reset, and a trip that
+    // still does not end is given up through the pause menu (back to the map, where the trip is
+    // planned again).
     const double inWorld = clock_ - sceneSince_;
-    if (inWorld > kResetAfter && !resetTried_) {
-        resetTried_ = true;
-        TapControl("ResetVehicle", "put the truck back on the road");
-        return;
+    if (GameObject* truck = SceneManager::Find(PlayerData::general.SelectedVehicle() + "(Clone)")) {
+        const Vector3 at = truck->transform().position();
+        if (inWorld < 0.5 || glm::length(at - stillAt_) > kStillRadius) {
+            stillAt_ = at;
+            stillSince_ = clock_;
+        } else if (clock_ - stillSince_ > kStillReset) {
+            // Standing still this long, out of the driver's own reset: the game's reset control.
+            stillSince_ = clock_;
+            TapControl("ResetVehicle", "put the truck that stopped moving back on the road");
+            return;
+        }
     }
     if (inWorld > kTripPatience) {
         LeaveThroughMenu("the trip to the " + PlayerData::general.CurrentDestination() + " did not end");

@@ -116,7 +116,8 @@ private:
     double sequenceAt_ = 0.0;
     bool leavingThroughMenu_ = false;
     int recoveries_ = 0;
-    bool resetTried_ = false;
+    Vector3 stillAt_{0.0f};  // where the truck stood when it last moved on a trip
+    double stillSince_ = 0.0;
     int sequences_ = 0;
 
     // The tutorial.
