@@ -90,7 +90,11 @@ TEST(AutoplayProgramTest, AFreshSaveFollowsTheWholeTutorialAndEndsByItself) {
     std::vector<int> expected(TutorialStepCount());
     for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
     EXPECT_EQ(LoggedSteps(out), expected);
+    // The tutorial asks for the review once, at the sawmill's build; the store's stand-in shows
+    // its prompt then and once more when the tutorial completes.
     EXPECT_EQ(Count(out, "Handle event OnRequestReview"), 1);
+    EXPECT_EQ(Count(out, "Handle event OnTutorialComplete"), 1);
+    EXPECT_EQ(Count(out, "[LocalReviewService/LaunchReviewFlow]: a store would show its rating prompt"), 2);
     EXPECT_EQ(Count(ReadFile(dir.file("analytics_events.jsonl")), "\"tutorial_complete\""), 1);
     EXPECT_EQ(Count(out, "autoplay: "), 0) << Tail(out);
     EXPECT_EQ(IntegrityCheck(store), "ok");
