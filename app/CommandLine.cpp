@@ -95,5 +95,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     // Two players at once would fight over the same controls.
     if (cl.autoplay && !cl.scriptPath.empty()) return fail("--autoplay and --script cannot be used together");
     if (!cl.autoplayShots.empty() && !cl.autoplay) return fail("--autoplay-shots needs --autoplay");
+    // The bot leaves the bay's loading popup to itself, which a replay's drivers would not.
+    if (cl.autoplay && !cl.recordPath.empty()) return fail("--autoplay and --record cannot be used together");
     return cl;
 }

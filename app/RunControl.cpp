@@ -27,7 +27,6 @@ bool RunControl::Start(const CommandLine& cl, Backend& backend, int* status) {
         std::string note;
         if (!cl.scene.empty()) note += " --scene " + cl.scene;
         if (cl.autodrive) note += " --autodrive";
-        if (cl.autoplay) note += " --autodrive";  // the bot's input is recorded; its drivers are not
         if (!note.empty()) note = "The run was started with" + note + ": give the replay the same.";
         std::string error;
         recorder_ = InputRecorder::Open(cl.recordPath, note, &error);

@@ -36,6 +36,7 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
         {"--seconds", "nan"}, {"--seconds", "0"}, {"--width", "10"}, {"--headless=1"}, {"--store", ""},
         // Two players on one screen, and shots without the bot that takes them.
         {"--autoplay", "--script", "s.txt"}, {"--autoplay-shots", "shots"}, {"--autoplay=1"},
+        {"--autoplay", "--record", "play.txt"},
     };
     for (const auto& args : bad) {
         std::string error;
