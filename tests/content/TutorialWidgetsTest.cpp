@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/events/GameEvents.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiTestFixture.h"
@@ -150,6 +151,49 @@ TEST_F(TutorialWidgetsTest, APointerNeverTakesTheTapMeantForTheControlUnderIt) {
             GameObject::Destroy(pointer);
             Step();
         }
+    }
+}
+
+// The pivot a pointer is placed by is the tip its picture shows: the farthest opaque point of
+// the picture in the direction it points (the hand's fingertip, the arrow's point).
+TEST_F(TutorialWidgetsTest, APointersPivotIsTheTipItsPictureShows) {
+    struct Case {
+        PointerLook look;
+        Vector2 direction;  // interface space, y up
+    };
+    const Case cases[] = {{PointerLook::TapHand, {0, 1}},    {PointerLook::ArrowDown, {0, -1}},
+                          {PointerLook::ArrowUp, {0, 1}},    {PointerLook::ArrowLeft, {-1, 0}},
+                          {PointerLook::ArrowRight, {1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.look));
+        GameObject* pointer = BuildTutorialPointer(canvas, c.look);
+        const Image* picture = pointer->FindChild("Picture")->GetComponent<Image>();
+        const SpriteLibrary::Picture* pic = SpriteLibrary::Current().Find(picture->sprite());
+        ASSERT_NE(pic, nullptr);
+        // The opaque pixels farthest along the direction, averaged, in 0..1 with y up.
+        float best = -1e9f;
+        for (int y = 0; y < pic->height; ++y)
+            for (int x = 0; x < pic->width; ++x)
+                if (pic->rgba[(static_cast<size_t>(y) * pic->width + x) * 4 + 3] > 128)
+                    best = std::max(best, glm::dot(Vector2(x, pic->height - 1 - y), c.direction));
+        Vector2 sum(0.0f);
+        int n = 0;
+        for (int y = 0; y < pic->height; ++y)
+            for (int x = 0; x < pic->width; ++x) {
+                const Vector2 at(x + 0.5f, pic->height - y - 0.5f);
+                if (pic->rgba[(static_cast<size_t>(y) * pic->width + x) * 4 + 3] > 128 &&
+                    glm::dot(Vector2(x, pic->height - 1 - y), c.direction) >= best - 1.5f) {
+                    sum += at;
+                    ++n;
+                }
+            }
+        ASSERT_GT(n, 0);
+        const Vector2 tip = sum / static_cast<float>(n) / Vector2(pic->width, pic->height);
+        const Vector2 pivot = pointer->GetComponent<RectTransform>()->pivot();
+        EXPECT_NEAR(tip.x, pivot.x, 0.03f);
+        EXPECT_NEAR(tip.y, pivot.y, 0.03f);
+        GameObject::Destroy(pointer);
+        Step();
     }
 }
 
