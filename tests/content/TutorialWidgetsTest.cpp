@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/ControlBindings.h"
 #include "core/events/GameEvents.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/TextLayout.h"
@@ -115,7 +116,9 @@ TEST_F(TutorialWidgetsTest, ThePanelFitsTheScreenAndTheTextFitsThePanel) {
             EXPECT_LE(laid.height, rect.height);
             EXPECT_LE(laid.width, rect.width);
             // Readable at 1280x720: text at least 24 screen pixels high.
-            if (s.w == 1280) EXPECT_GE(style.pixelSize, 24.0f);
+            if (s.w == 1280) {
+                EXPECT_GE(style.pixelSize, 24.0f);
+            }
             GameObject::Destroy(popup->gameObject());
             Step();
         }
@@ -195,6 +198,38 @@ TEST_F(TutorialWidgetsTest, APointersPivotIsTheTipItsPictureShows) {
         GameObject::Destroy(pointer);
         Step();
     }
+}
+
+// The keys press the popup's button while it is open and never the screen's own control bound to
+// the same key under it; once it has closed, that control has its key back.
+TEST_F(TutorialWidgetsTest, ReturnContinuesThePopupAndThenPlaysAgain) {
+    auto* bindings = GameObject::Create("Bindings")->AddComponent<ControlBindings>();
+    bindings->SetEnabled(false);
+    bindings->keys.push_back({"Return", "b4"});  // the screen's own, bound first
+    AddTutorialPopupBindings(bindings);
+    bindings->SetEnabled(true);
+    TutorialPopup* popup = BuildTutorialPopup(canvas, "Press Return.", TutorialPopupPlacement::Bottom);
+    popup->Open();
+    auto press = [this](const char* key) {
+        input().KeyDown(key);
+        input().KeyUp(key);
+        Step();
+    };
+    press("Return");
+    EXPECT_EQ(popup->_descriptionText->text(), "Press Return.");  // completed, still open
+    EXPECT_TRUE(popup->isOpen());
+    press("Space");
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_EQ(advances, 1);
+    EXPECT_EQ(clicks, 0);
+    press("Return");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(advances, 1);
+    popup->Open();
+    Step();
+    input().GamepadButtonDown("a");
+    input().GamepadButtonUp("a");
+    EXPECT_FALSE(popup->isAnimationActive());
 }
 
 }  // namespace
