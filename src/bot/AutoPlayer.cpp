@@ -123,7 +123,11 @@ bool AutoPlayer::TapControl(const std::string& name, const std::string& what, do
         return true;
     }
     // A destination on the map that lies outside the view (or under the top bar): drag it in.
-    if (IsShown(name) && ScrollMapTo(name)) return false;
+    if (IsShown(name) && ScrollMapTo(name)) {
+        // Strokes that never bring it within reach (under a popup) count as waiting too.
+        Expect(what + " (scroll the map to " + name + ")", timeout);
+        return false;
+    }
     Expect(what + " (tap " + name + ": " + problem + ")", timeout);
     return false;
 }
