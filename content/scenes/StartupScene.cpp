@@ -11,6 +11,8 @@
 #include "services/ConsoleManager.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
+#include "services/InAppReviewController.h"
+#include "services/InAppUpdateController.h"
 #include "settings/SettingsManager.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialScript.h"
@@ -30,6 +32,10 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<ResourceManager>();
         app->AddComponent<FirebaseManager>();
         app->AddComponent<AdsManager>();
+        // The review client is made as it wakes, before the tutorial (added after it) can ask
+        // for a review; the update check starts with the internet probe on the first frame.
+        app->AddComponent<InAppReviewController>();
+        app->AddComponent<InAppUpdateController>();
         // The tutorial after the services it reports to and asks for a review through; its sound
         // has a source of its own.
         app->AddComponent<AudioSource>();

@@ -108,16 +108,16 @@ TutorialPopup* BuildTutorialPopup(GameObject* parent, const std::string& text, T
     UiFactory::Place(inner, {0, 0}, {1, 1}, {0, 0}, {-14, -14});
 
     Image* icon = UiFactory::Image(panel->gameObject(), "Icon", "tutorial_foreman");
-    UiFactory::Place(icon, {0, 1}, {0, 1}, {0, 1}, {40, -30}, {130, 130});
+    UiFactory::Place(icon, {0, 1}, {0, 1}, {0, 1}, {40, -24}, {112, 112});
     icon->SetRaycastTarget(false);
     Label* heading = UiFactory::Label(panel->gameObject(), "Title", "<b>" + title + "</b>", 50);
-    UiFactory::Place(heading, {0, 1}, {1, 1}, {0, 1}, {196, -50}, {-236, 90});
+    UiFactory::Place(heading, {0, 1}, {1, 1}, {0, 1}, {176, -35}, {-216, 90});
     heading->SetAlignment(Label::Alignment::Left);
     heading->SetColor(kTitle);
 
     Label* description = UiFactory::Label(panel->gameObject(), "descriptionText", text, 40);
-    // Between the heading row and the button row, with the panel's margins.
-    UiFactory::Place(description, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {-100, -296});
+    // Between the heading row (the badge's bottom) and the button row, with the panel's margins.
+    UiFactory::Place(description, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -4}, {-100, -302});
     description->SetAlignment(Label::Alignment::TopLeft);
     description->SetWordWrap(true);
     description->SetColor(kText);

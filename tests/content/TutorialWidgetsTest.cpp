@@ -121,33 +121,35 @@ TEST_F(TutorialWidgetsTest, ThePanelFitsTheScreenAndTheTextFitsThePanel) {
     }
 }
 
-// A pointer on a control sits with its tip on the control and never takes its tap; it is built
-// inactive and shows only while the step's pointer is active.
+// A pointer sits with its tip on the control and never takes its tap, whether it hangs from the
+// control itself or from the screen over it; it is built inactive and shows only while active.
 TEST_F(TutorialWidgetsTest, APointerNeverTakesTheTapMeantForTheControlUnderIt) {
     UiScreen::SetSize(1280, 720);
-    for (auto look : {PointerLook::TapHand, PointerLook::ArrowDown, PointerLook::ArrowUp, PointerLook::ArrowLeft,
-                      PointerLook::ArrowRight}) {
-        SCOPED_TRACE(static_cast<int>(look));
-        clicks = 0;
-        Button* target = buttons[4];
-        GameObject* pointer = BuildTutorialPointer(target->gameObject(), look);
-        EXPECT_FALSE(pointer->activeSelf());
-        pointer->SetActive(true);
-        Step();
-        auto* rt = pointer->GetComponent<RectTransform>();
-        const UiRect r = rt->screenRect();
-        const Vector2 tip(r.x + r.width * rt->pivot().x, r.y + r.height * rt->pivot().y);
-        const Vector2 centre = Centre(target);
-        EXPECT_NEAR(tip.x, centre.x, 2.0f);
-        EXPECT_NEAR(tip.y, centre.y, 2.0f);
-        // Taps on the pointer's picture over the control, and at the control's centre.
-        Tap(centre);
-        Tap({std::clamp(r.center().x, centre.x - 100, centre.x + 100),
-             std::clamp(r.center().y, centre.y - 40, centre.y + 40)});
-        EXPECT_EQ(clicks, 2);
-        EXPECT_EQ(Faults(), "");
-        GameObject::Destroy(pointer);
-        Step();
+    Button* target = buttons[4];  // in the middle of the screen
+    for (bool onTheControl : {true, false}) {
+        for (auto look : {PointerLook::TapHand, PointerLook::ArrowDown, PointerLook::ArrowUp, PointerLook::ArrowLeft,
+                          PointerLook::ArrowRight}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(look) << (onTheControl ? " on the control" : " on the screen"));
+            clicks = 0;
+            GameObject* pointer = BuildTutorialPointer(onTheControl ? target->gameObject() : canvas, look);
+            EXPECT_FALSE(pointer->activeSelf());
+            pointer->SetActive(true);
+            Step();
+            auto* rt = pointer->GetComponent<RectTransform>();
+            const UiRect r = rt->screenRect();
+            const Vector2 tip(r.x + r.width * rt->pivot().x, r.y + r.height * rt->pivot().y);
+            const Vector2 centre = Centre(target);
+            EXPECT_NEAR(tip.x, centre.x, 2.0f);
+            EXPECT_NEAR(tip.y, centre.y, 2.0f);
+            // Taps on the pointer's picture over the control, and at the control's centre.
+            Tap(centre);
+            Tap({std::clamp(r.center().x, centre.x - 100, centre.x + 100),
+                 std::clamp(r.center().y, centre.y - 40, centre.y + 40)});
+            EXPECT_EQ(clicks, 2);
+            EXPECT_EQ(Faults(), "");
+            GameObject::Destroy(pointer);
+            Step();
+        }
     }
 }
 
