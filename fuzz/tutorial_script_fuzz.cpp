@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
-    const auto steps =
-        TutorialScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "tutorial.json", &error);
+    const auto steps = TutorialScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                             "tutorial.json", &error);
     if (!steps) {
         if (error.rfind("tutorial.json: ", 0) != 0) std::abort();
         return 0;

@@ -44,9 +44,9 @@ struct TutorialStep {
     bool swapButtons = false;
     std::string eventName;  // analytics event; "tutorial_complete" marks the last step
     bool sendEventAtStart = false;
-    std::string text;         // popup steps: what the popup types out (rich text)
+    std::string text;                       // popup steps: what the popup types out (rich text)
     PopupPlace place = PopupPlace::Middle;  // popup steps
-    TutorialPointer pointer;  // action steps
+    TutorialPointer pointer;                // action steps
     // The step's short generated sound: a rising or falling pair of tones (Hz); 0 means none.
     float soundFrom = 0.0f;
     float soundTo = 0.0f;

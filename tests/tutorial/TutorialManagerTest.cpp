@@ -207,7 +207,8 @@ TEST_F(TutorialManagerTest, UnlockingGivesBackOnlyWhatTheStepLocked) {
     SceneManager::Register("Garage", [](Scene&) {
         GameObject* canvas = UiFactory::Canvas("TestCanvas", 0);
         for (const char* name : {"purchaseButton", "ChangeSection", "other"})
-            UiFactory::Button(canvas, name, name)->SetInteractable(std::string(name) != "other");  // too few coins
+            UiFactory::Button(canvas, name, name)
+                ->SetInteractable(std::string(name) != "other");  // too few coins
         BuildTutorialLayer<TutorialGarageLogic>(StepScene::Garage, {});
     });
     Load("Garage");
