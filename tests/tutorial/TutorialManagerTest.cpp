@@ -169,7 +169,7 @@ TEST_F(TutorialManagerTest, ThePauseMenuRewindsToTheResumeIndex) {
     EXPECT_EQ(TutorialManager::StepIndex(), 20);
 }
 
-// An ordinary action step locks every other button, against a tap and against its bound key;
+// An ordinary action step locks every other button, against a tap and its bound key and gamepad button;
 // the step's own control stays usable, and the next step gives the locks back.
 TEST_F(TutorialManagerTest, ALockedButtonRefusesATapAndABoundKey) {
     const std::vector<TutorialStep> steps = {Action(0, StepScene::Garage, "purchaseButton"), Popup(1)};
@@ -186,6 +186,8 @@ TEST_F(TutorialManagerTest, ALockedButtonRefusesATapAndABoundKey) {
     tap("other");
     UiInput::Current().KeyDown("K");
     UiInput::Current().KeyUp("K");
+    UiInput::Current().GamepadButtonDown("x");
+    UiInput::Current().GamepadButtonUp("x");
     tap("purchaseButton");
     EXPECT_EQ(others, 0);
     EXPECT_EQ(purchases, 1);
@@ -196,7 +198,9 @@ TEST_F(TutorialManagerTest, ALockedButtonRefusesATapAndABoundKey) {
     tap("other");
     UiInput::Current().KeyDown("K");
     UiInput::Current().KeyUp("K");
-    EXPECT_EQ(others, 2);
+    UiInput::Current().GamepadButtonDown("x");
+    UiInput::Current().GamepadButtonUp("x");
+    EXPECT_EQ(others, 3);
 }
 
 // A button the game itself had locked stays locked when the step gives its locks back.
