@@ -178,7 +178,8 @@ TutorialStep ReadStep(const json& v, size_t i, const std::string& file,
     }
 
     s.quickSave = r.Bool("quickSave");
-    s.saveIndex = r.Int("saveIndex", 0, s.index, 0);
+    // A later index is checked against the steps in between once all are read.
+    s.saveIndex = r.Int("saveIndex", 0, static_cast<int>(TutorialScript::kMaxSteps), 0);
     if (!s.quickSave && r.Find("saveIndex")) r.Fail("saveIndex", "given for a step that is not a quick save");
     s.swapButtons = r.Bool("swapButtons");
     s.eventName = r.Text("eventName", TutorialScript::kMaxName, false);
@@ -271,6 +272,19 @@ std::optional<std::vector<TutorialStep>> TutorialScript::Parse(std::string_view 
             // A start and the pause menu load the garage or the map: a resume step anywhere else
             // would wait for a scene the player is never led to.
             if (s.quickSave) {
+                if (s.saveIndex >= static_cast<int>(steps.size()))
+                    r.Fail("saveIndex", "past the last step " + std::to_string(steps.size() - 1));
+                // A resume index past the step itself skips what is left of a bay visit or a
+                // trip, which a restart leaves anyway (it starts on the map): every step in
+                // between must be in that scene, and that scene must be neither Garage nor Map.
+                if (s.saveIndex > s.index) {
+                    if (s.scene == StepScene::Garage || s.scene == StepScene::Map)
+                        r.Fail("saveIndex", "past its own step, in a scene a restart shows again");
+                    for (int i = s.index + 1; i < s.saveIndex; ++i)
+                        if (steps[i].scene != s.scene)
+                            r.Fail("saveIndex", "skips step " + std::to_string(i) + " in " +
+                                                    StepSceneName(steps[i].scene));
+                }
                 const TutorialStep& resume = steps[s.saveIndex == 0 ? s.index : s.saveIndex];
                 if (resume.scene != StepScene::Garage && resume.scene != StepScene::Map)
                     r.Fail("saveIndex", "resumes at step " + std::to_string(resume.index) + " in " +

@@ -40,7 +40,7 @@ struct TutorialStep {
     StepScene scene = StepScene::Garage;
     StepType type = StepType::Popup;
     bool quickSave = false;
-    int32_t saveIndex = 0;  // 0: this step's own index
+    int32_t saveIndex = 0;  // 0: this step's own index; later only past the rest of a bay visit
     bool swapButtons = false;
     std::string eventName;  // analytics event; "tutorial_complete" marks the last step
     bool sendEventAtStart = false;

@@ -232,3 +232,31 @@ TEST_F(TutorialLogicTest, EachBayVisitAdvancesThroughItsSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once a bay's sequence has completed, a restart resumes after the visit, on the map: a replayed
+// forest purchase would want 5 more Logs on a trailer that holds 8 with 5 aboard, and the tutorial
+// would wait for ever.
+TEST_F(TutorialLogicTest, ACompletedSequenceStoresTheStepAfterItsVisit) {
+    struct Case {
+        int step;
+        bool loads;
+        int resume;
+    };
+    for (const Case& c : {Case{31, true, 35}, Case{48, false, 52}, Case{66, true, 70}, Case{83, false, 87}}) {
+        SCOPED_TRACE(c.step);
+        TearDown();
+        SetUp();
+        At(c.step);
+        if (c.loads)
+            LocationEvents::current->LoadingComplete();
+        else
+            LocationEvents::current->UnloadingComplete();
+        EXPECT_EQ(TutorialManager::StepIndex(), c.step + 1);
+        EXPECT_EQ(store().GetInt("gm_tutorial_step", -1), c.resume);
+        EXPECT_EQ(ShippedSteps()[c.resume].scene, StepScene::Map);
+    }
+}
+
+}  // namespace

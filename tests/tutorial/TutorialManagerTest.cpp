@@ -68,15 +68,15 @@ TEST_F(TutorialManagerTest, TheSkipRuleFinishesTheTutorialForAnOwnerOfMimas) {
     }
 }
 
-// Advancing into a quick-save step stores its own index (saveIndex 0) or its saveIndex; any other
-// step stores nothing.
+// Advancing into a quick-save step stores its own index (saveIndex 0) or its saveIndex, earlier or
+// later; any other step stores nothing.
 TEST_F(TutorialManagerTest, AQuickSaveStepStoresItsResumeIndex) {
     struct Case {
         bool quickSave;
         int saveIndex;
         int stored;
     };
-    for (const Case& c : {Case{true, 0, 2}, Case{true, 1, 1}, Case{false, 0, 0}}) {
+    for (const Case& c : {Case{true, 0, 2}, Case{true, 1, 1}, Case{true, 3, 3}, Case{false, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.quickSave) + " " + std::to_string(c.saveIndex));
         TearDown();
         SetUp();
