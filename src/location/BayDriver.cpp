@@ -8,12 +8,14 @@
 #include "core/events/LocationEvents.h"
 #include "core/ui/InterfaceElement.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
 namespace {
 
 constexpr float kWheelbase = 4.0f;
-constexpr int kDrive = 3;  // the lever's drive position
+constexpr int kDrive = 3;    // the lever's drive position
+constexpr int kReverse = 1;  // and reverse
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
 
@@ -60,6 +62,9 @@ void BayDriver::OnVehicleReady() {
     for (size_t i = 1; i < lane.size(); ++i) along_.push_back(along_.back() + glm::length(Flat(lane[i] - lane[i - 1])));
     stopAt_ = Along(parkAt);
     phase_ = Phase::ToLoadingArea;
+    stuck_ = 0.0f;
+    backing_ = 0.0f;
+    stuckFrom_ = Along(truck_->transform().position());
 }
 
 void BayDriver::OnSequenceComplete() {
@@ -69,6 +74,8 @@ void BayDriver::OnSequenceComplete() {
 void BayDriver::LeaveBay() {
     if (phase_ != Phase::Parked && phase_ != Phase::ToLoadingArea) return;
     phase_ = Phase::ToExit;
+    stuck_ = 0.0f;
+    stuckFrom_ = truck_ ? Along(truck_->transform().position()) : 0.0f;
     if (closeBeforeLeaving && closeBeforeLeaving->isOpen()) closeBeforeLeaving->Close();
 }
 
@@ -112,10 +119,10 @@ float BayDriver::CurvatureAhead(float s, float span) const {
     return std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f));
 }
 
-void BayDriver::Press(int gas, int brakes, int steering) {
-    // Into drive first: the start, a popup or the crane view may have parked the truck. Pressed
+void BayDriver::Press(int gas, int brakes, int steering, int lever) {
+    // Into gear first: the start, a popup or the crane view may have parked the truck. Pressed
     // only when the lever shows another position, as a finger moves it once.
-    if (hud_.lever() != kDrive) hud_.SetLever(kDrive);
+    if (hud_.lever() != lever) hud_.SetLever(lever);
     hud_.SetGas(gas != 0);
     hud_.SetBrakes(brakes != 0);
     hud_.SetSteering(steering);
@@ -165,8 +172,36 @@ void BayDriver::LateUpdate() {
     if (wish - angle > 0.08f) steer = 1;
     else if (wish - angle < -0.08f) steer = -1;
 
+    if (backing_ > 0.0f) {
+        // Backing up out of what the train pushed against, the wheels turned the other way so
+        // the nose swings back toward the lane.
+        backing_ -= Time::deltaTime();
+        Press(backing_ > 0.3f ? 1 : 0, backing_ > 0.3f ? 0 : 1, wish > 0.0f ? -1 : 1, kReverse);
+        if (backing_ <= 0.0f) stuckFrom_ = Along(t.position());
+        return;
+    }
+    WatchProgress(s);
+
     const float error = target - speed;
     if (error > 0.0f) Press(error > 0.2f || hud_.gas() ? 1 : 0, 0, steer);
     else if (error > -0.4f) Press(0, 0, steer);
     else Press(0, 1, steer);
+}
+
+void BayDriver::WatchProgress(float s) {
+    if (!hud_.gas() || s > stuckFrom_ + 1.0f) {
+        stuck_ = 0.0f;
+        stuckFrom_ = std::max(stuckFrom_, s);
+        if (!hud_.gas()) stuckFrom_ = s;
+        return;
+    }
+    stuck_ += Time::deltaTime();
+    if (stuck_ < stuckSeconds) return;
+    stuck_ = 0.0f;
+    backing_ = backUpSeconds;
+    ++backUps_;
+    const Vector3 at = truck_->transform().position();
+    Tarnwick::Log::Warning("The truck is stuck in the bay at (" + std::to_string(static_cast<int>(std::lround(at.x))) +
+                           ", " + std::to_string(static_cast<int>(std::lround(at.z))) +
+                           "): backing up to try again");
 }

@@ -41,6 +41,12 @@ public:
 
     float cruiseSpeed = 4.5f;  // m/s: a yard, not a road
     float turnSpeed = 3.0f;    // m/s through the loop
+    // Gas held this long without getting a metre further along the lane: pushing against
+    // something. The driver backs up for `backUpSeconds` and tries again, as a player would.
+    float stuckSeconds = 4.0f;
+    float backUpSeconds = 3.0f;
+
+    int backUps() const { return backUps_; }
 
     Phase phase() const { return phase_; }
 
@@ -59,7 +65,9 @@ private:
     float Along(const Vector3& p) const;
     Vector3 PointAt(float s) const;
     float CurvatureAhead(float s, float span) const;
-    void Press(int gas, int brakes, int steering);
+    void Press(int gas, int brakes, int steering, int lever = 3);
+    // Counts time with the gas held and no progress; starts a back-up once stuck.
+    void WatchProgress(float s);
 
     Ref<GameObject> truck_;
     VehiclePhysics* vehicle_ = nullptr;
@@ -69,4 +77,8 @@ private:
     // The driving screen's controls, pressed where they are as a finger would.
     HudDriver hud_;
     std::vector<bool> wasOpen_;
+    float stuck_ = 0.0f;
+    float stuckFrom_ = 0.0f;  // where along the lane the stuck clock started
+    float backing_ = 0.0f;    // seconds of backing up left
+    int backUps_ = 0;
 };

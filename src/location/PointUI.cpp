@@ -1,5 +1,8 @@
 #include "location/PointUI.h"
 
+#include <cmath>
+
+#include "core/events/GameEvents.h"
 #include "core/events/InputEvents.h"
 #include "core/events/LocationEvents.h"
 #include "location/LoadingManager.h"
@@ -9,6 +12,7 @@
 #include "location/PointTrailerPopup.h"
 #include "location/PointWarningPopup.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/vehicle/VehiclePhysics.h"
 #include "save/PlayerData.h"
 #include "world/TrailerController.h"
 
@@ -21,6 +25,7 @@ void Show(GameObject* o, bool visible) {
 }  // namespace
 
 void PointUI::OnEnable() {
+    if (GameEvents* game = GameEvents::current) game->OnVehicleSpawned.Subscribe(this, &PointUI::OnVehicleSpawned);
     LocationEvents* events = LocationEvents::current;
     if (!events) return;
     events->OnLoadingAreaEnter.Subscribe(this, &PointUI::EnableLoadingButton);
@@ -32,6 +37,7 @@ void PointUI::OnEnable() {
 }
 
 void PointUI::OnDisable() {
+    if (GameEvents* game = GameEvents::current) game->OnVehicleSpawned.Unsubscribe(this, &PointUI::OnVehicleSpawned);
     LocationEvents* events = LocationEvents::current;
     if (!events) return;
     events->OnLoadingAreaEnter.Unsubscribe(this, &PointUI::EnableLoadingButton);
@@ -42,11 +48,28 @@ void PointUI::OnDisable() {
     events->OnUnloadingComplete.Unsubscribe(this, &PointUI::EnableUI);
 }
 
+void PointUI::OnVehicleSpawned(GameObject* vehicle) {
+    truck_ = vehicle;
+    vehicle_ = vehicle ? vehicle->GetComponent<VehiclePhysics>() : nullptr;
+}
+
+bool PointUI::TruckStands() const {
+    return !truck_ || !vehicle_ || std::fabs(vehicle_->speed()) < standingSpeed;
+}
+
+void PointUI::Update() {
+    if (!inLoadingArea_ || !_loadingButton) return;
+    const bool show = TruckStands();
+    if (_loadingButton->activeSelf() != show) Show(_loadingButton, show);
+}
+
 void PointUI::EnableLoadingButton() {
-    Show(_loadingButton, true);
+    inLoadingArea_ = true;
+    Show(_loadingButton, TruckStands());
 }
 
 void PointUI::DisableLoadingButton() {
+    inLoadingArea_ = false;
     Show(_loadingButton, false);
 }
 

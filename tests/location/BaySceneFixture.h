@@ -119,6 +119,7 @@ protected:
     }
     void TearDown() override {
         AutoDriver::ResetForTests();
+        BayDriver::ResetForTests();
         LoadingManager::ResetForTests();
         AdsManager::ResetForTests();
         AdsService::SetCurrent(nullptr);

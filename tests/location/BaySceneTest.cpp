@@ -8,47 +8,107 @@
 #include "support/TutorialCargo.h"
 #include "platform/runtime/Time.h"
 #include "platform/vehicle/VehiclePhysics.h"
+#include "platform/ui/Slider.h"
+#include <cmath>
 
 namespace {
 
-// Every bay, with the tutorial's short train and the longest one: the driver brings the train
-// into the loading area (the loading button's cue, raised once), and once a sequence has
-// completed it drives round the loop and out through the exit, which loads the map and leaves
-// the position where it was.
-TEST_F(BaySceneTest, EveryBayTakesAShortAndALongTrainIntoItsLoadingAreaAndOutThroughItsExit) {
+// A built factory with every input in stock for forty units of its product.
+void MakeFactory(const char* place) {
+    FactoryData& factory = PlayerData::factories[place];
+    factory.SetIsBuilt(true);
+    factory.Resources().SetLogs(80);
+    factory.Resources().SetPlanks(80);
+    factory.Resources().SetCoal(80);
+    factory.Resources().SetOre(80);
+}
+
+// Every bay with the tutorial's short train and the longest ones, as the bot plays it: the driver
+// brings the train into the loading area, the loading button shows once the train stands there
+// (tapped at once, its popups cover the pedals), the bay's own goods are loaded automatically
+// (the market loads nothing: there the complete event stands in for a sequence), the player
+// closes the popup, and the driver goes round the loop and out through the exit without having
+// to back out of anything, every trailer body upright; the exit loads the map and leaves the
+// position where it was.
+TEST_F(BaySceneTest, EveryBayTakesAShortAndALongTrainIntoItsLoadingAreaLoadsItAndDrivesOutThroughItsExit) {
     struct Train {
         const char* truck;
-        const char* trailer;
+        const char* format;  // the trailer key's end
     };
-    const char* places[] = {"forest", "sawmill", "coal_mine", "ore_mine", "ironworks", "market"};
-    const Train trains[] = {{"mimas", "trailer_timber_hitch_single"}, {"titan", "trailer_dump_short_triple"}};
-    for (const char* place : places)
+    struct Bay {
+        const char* place;
+        LocationAction action;
+        ResourceType resource;
+        const char* kind;  // the trailer kind that carries it; none where nothing is loaded
+        void (*stock)(const char* place);
+    };
+    const Bay bays[] = {
+        {"forest", LocationAction::Purchase, ResourceType::Logs, "timber",
+         [](const char* p) { PlayerData::sources[p].Resources().SetLogs(40); }},
+        {"sawmill", LocationAction::Export, ResourceType::Planks, "boards",
+         [](const char* p) { MakeFactory(p); }},
+        {"coal_mine", LocationAction::Purchase, ResourceType::Coal, "dump",
+         [](const char* p) { PlayerData::sources[p].Resources().SetCoal(40); }},
+        {"ore_mine", LocationAction::Purchase, ResourceType::Ore, "dump",
+         [](const char* p) { PlayerData::sources[p].Resources().SetOre(40); }},
+        {"ironworks", LocationAction::Export, ResourceType::Iron, "boards",
+         [](const char* p) { MakeFactory(p); }},
+        {"market", LocationAction::Purchase, ResourceType::Logs, nullptr, [](const char*) {}},
+    };
+    const Train trains[] = {{"mimas", "hitch_single"}, {"titan", "short_triple"}, {"titan", "long_short"}};
+    BayDriver::closesLoadingPopup = false;
+    for (const Bay& bay : bays)
         for (const Train& train : trains) {
-            SCOPED_TRACE(std::string(place) + " " + train.truck + " " + train.trailer);
+            const std::string trailer = std::string("trailer_") + (bay.kind ? bay.kind : "timber") + "_" + train.format;
+            SCOPED_TRACE(std::string(bay.place) + " " + train.truck + " " + trailer);
             BayVisit::Clear();
-            Visit(place, LocationAction::Purchase, ResourceType::Logs, train.truck, train.trailer);
+            Visit(bay.place, bay.action, bay.resource, train.truck, trailer);
+            PlayerData::general.SetCoins(100000);
+            for (int i = 1; i <= 3; ++i) PlayerData::cargo.SetItems("", i);  // the last visit's load
+            bay.stock(bay.place);
             LoadBay();
             ASSERT_EQ(ActiveScene(), "Location");
             auto* manager = GameObject::Find("PointManager")->GetComponent<PointManager>();
             ASSERT_NE(manager->ActiveLocation(), nullptr);
-            EXPECT_EQ(manager->ActiveLocation()->name, place);
-            ASSERT_TRUE(DriveIntoLoadingArea());
-            StepSeconds(1.0);
-            EXPECT_EQ(BayVisit::Count("LoadingAreaEnter"), 1);
+            EXPECT_EQ(manager->ActiveLocation()->name, bay.place);
+            auto* driver = GameObject::Find("BayDriver")->GetComponent<BayDriver>();
+            auto* truck = BayVisit::truck->GetComponent<VehiclePhysics>();
+            ASSERT_TRUE(StepUntil([] { return BayVisit::Count("LoadingAreaEnter") == 1; }, 60 * 60));
+            ASSERT_TRUE(StepUntil([] { return Shown("loadingButton"); }, 60 * 60));
+            EXPECT_LT(std::fabs(truck->speed()), 0.3f);
             EXPECT_EQ(BayVisit::Count("LoadingAreaExit"), 0);
-            // Parked in the area, the train stands still.
-            const Vector3 parked = BayVisit::truck->transform().position();
-            StepSeconds(2.0);
-            EXPECT_LT(glm::distance(parked, BayVisit::truck->transform().position()), 0.05f);
-
-            LocationEvents::current->LoadingComplete();
+            if (bay.kind) {
+                Play("tap loadingButton\ntap SelectAutomatic\n");
+                GameObject* control = UiFind::Control("PointLoadingPopup/slider");
+                ASSERT_NE(control, nullptr);
+                auto* slider = control->GetComponent<Slider>();
+                const int units = static_cast<int>(slider->maxValue());
+                EXPECT_GT(units, 0);
+                Play("slide slider " + std::to_string(units) + "\ntap actionButton\n");
+                ASSERT_TRUE(StepUntil([] { return BayVisit::Count("LoadingComplete") == 1; }, 60 * 60));
+                EXPECT_EQ(BayVisit::bedsAtComplete.units, units);
+                // The train stood through the sequence: every unit lies in its slot.
+                EXPECT_LT(BayVisit::bedsAtComplete.worstSlotError, 0.05f);
+                Play("tap PointLoadingPopup/Close\n");
+            } else {
+                // Parked in the area, the train stands still.
+                const Vector3 parked = BayVisit::truck->transform().position();
+                StepSeconds(2.0);
+                EXPECT_LT(glm::distance(parked, BayVisit::truck->transform().position()), 0.05f);
+                BayDriver::closesLoadingPopup = true;
+                LocationEvents::current->LoadingComplete();
+                BayDriver::closesLoadingPopup = false;
+            }
+            ASSERT_TRUE(StepUntil([&] { return BayVisit::Count("TripFinish:exit") == 1 || driver->backUps() > 0; },
+                                  60 * 90));
+            EXPECT_EQ(driver->backUps(), 0);
             ASSERT_TRUE(StepUntil([] { return BayVisit::Count("TripFinish:exit") == 1; }, 60 * 90));
             EXPECT_EQ(BayVisit::Count("LoadingAreaExit"), 1);
             // Every trailer body came through the loop upright.
             EXPECT_GT(BayVisit::trailerUprightAtFinish, 0.95f);
             EXPECT_LE(BayVisit::trailerUprightAtFinish, 1.0f);
             ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Loading" || ActiveScene() == "Map"; }, 600));
-            EXPECT_EQ(PlayerData::general.CurrentPosition(), place);
+            EXPECT_EQ(PlayerData::general.CurrentPosition(), bay.place);
         }
 }
 
