@@ -8,6 +8,7 @@
 #include "support/TutorialCargo.h"
 #include "platform/runtime/Time.h"
 #include "platform/vehicle/VehiclePhysics.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Slider.h"
 #include <cmath>
 
@@ -266,6 +267,32 @@ TEST_F(BaySceneTest, EscapeInTheBayPausesGameTimeAndTheTruckUntilResumed) {
     Play("tap GamePausePopup/Close\n");
     EXPECT_FALSE(Shown("GamePausePopup"));
     EXPECT_TRUE(DriveIntoLoadingArea());
+}
+
+}  // namespace
+
+namespace {
+
+// Something across the lane on the way out: the driver pushes against it with the gas held
+// until it gives up on getting further, backs away from it and drives at it again.
+TEST_F(BaySceneTest, TheDriverBacksAwayFromWhatItPushesAgainstAndTriesAgain) {
+    Visit("forest", LocationAction::Purchase, ResourceType::Logs);
+    LoadBay();
+    ASSERT_TRUE(DriveIntoLoadingArea());
+    auto* driver = GameObject::Find("BayDriver")->GetComponent<BayDriver>();
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition(Vector3(-8.0f, 1.5f, 27.0f));
+    wall->AddComponent<BoxCollider>()->SetSize({14.0f, 3.0f, 1.0f});
+    LocationEvents::current->LoadingComplete();
+    ASSERT_TRUE(StepUntil([&] { return driver->backUps() == 1; }, 60 * 30));
+    EXPECT_EQ(BayVisit::Count("TripFinish:exit"), 0);
+    const float stuckAt = BayVisit::truck->transform().position().z;
+    EXPECT_GT(stuckAt, 20.0f);
+    StepSeconds(driver->backUpSeconds);
+    EXPECT_LT(BayVisit::truck->transform().position().z, stuckAt - 1.0f);
+    // On again, and against the wall again.
+    ASSERT_TRUE(StepUntil([&] { return driver->backUps() == 2; }, 60 * 30));
+    EXPECT_GT(BayVisit::truck->transform().position().z, stuckAt - 1.0f);
 }
 
 }  // namespace
