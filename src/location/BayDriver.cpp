@@ -203,5 +203,8 @@ void BayDriver::WatchProgress(float s) {
     const Vector3 at = truck_->transform().position();
     Tarnwick::Log::Warning("The truck is stuck in the bay at (" + std::to_string(static_cast<int>(std::lround(at.x))) +
                            ", " + std::to_string(static_cast<int>(std::lround(at.z))) +
-                           "): backing up to try again");
+                           ") facing " + std::to_string(static_cast<int>(std::lround(glm::degrees(
+                                              std::atan2(truck_->transform().forward().x,
+                                                         truck_->transform().forward().z))))) +
+                           "°: backing up to try again");
 }
