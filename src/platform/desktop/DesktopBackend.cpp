@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -24,6 +26,11 @@ bool Unset(const char* name) {
     const char* v = std::getenv(name);
     return !v || !*v;
 }
+std::string Seconds(std::chrono::steady_clock::duration d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", std::chrono::duration<double>(d).count());
+    return text;
+}
 }  // namespace
 
 std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& options, std::string* error) {
@@ -39,6 +46,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& opt
 
 bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     options_ = options;
+    const auto opened = std::chrono::steady_clock::now();
     // No display: SDL's offscreen driver renders through EGL without one (and stays quiet about
     // the missing Wayland runtime folder). An explicit choice in the environment wins.
     if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -78,6 +86,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     SDL_GL_SetSwapInterval(0);  // the frame cap paces us, not the display
     if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) glRenderer_ = r;
 
+    const auto contextReady = std::chrono::steady_clock::now();
     scene_ = std::make_unique<SceneRenderer>();
     if (!scene_->Init(error)) {
         *error = "renderer: " + *error;
@@ -88,6 +97,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
         *error = "interface renderer: " + *error;
         return false;
     }
+    const auto renderersReady = std::chrono::steady_clock::now();
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     UiScreen::SetSize(windowW, windowH);
@@ -101,7 +111,9 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     if (options.openAudio) audioOpened_ = AudioSystem::Get().Open();
     EngineLog::Write(LogSeverity::Info, "Window " + std::to_string(drawableWidth()) + "x" +
                                             std::to_string(drawableHeight()) + " on " +
-                                            SDL_GetCurrentVideoDriver() + ", " + glRenderer_);
+                                            SDL_GetCurrentVideoDriver() + ", " + glRenderer_ + " (" +
+                                            Seconds(contextReady - opened) + " s to the context, " +
+                                            Seconds(renderersReady - contextReady) + " s for the renderers)");
     lastTick_ = 0;
     return true;
 }
@@ -312,6 +324,10 @@ void DesktopBackend::EndFrame() {
     }
     SDL_GL_SwapWindow(window_);
     BoundFramesInFlight();
+    // Once the first frame is on screen (the start-up transition's countdown is running), the
+    // programs left to their first use are built in this frame's spare time, not in the frame
+    // that first needs them.
+    if (++presentedFrames_ == 2) scene_->Prepare();
     const int fps = RenderSettings::Current().targetFrameRate();
     if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();

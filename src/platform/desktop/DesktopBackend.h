@@ -111,6 +111,7 @@ private:
     int hook_ = 0;
     bool rendered_ = false;  // a frame has been drawn since the window opened
     bool renderedThisFrame_ = false;
+    long presentedFrames_ = 0;
     bool fullscreen_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;

@@ -38,6 +38,9 @@ public:
 
     // Compiles the shaders; false with the reason in `error`.
     bool Init(std::string* error);
+    // Builds the programs Init leaves to their first use (the shadow-less variants), so that
+    // no later frame compiles; the backend calls it while a transition's countdown runs.
+    void Prepare();
     // Draws into framebuffer `target` (0: the window) of width x height pixels.
     void Render(GLuint target, int width, int height);
     const Stats& stats() const { return stats_; }
