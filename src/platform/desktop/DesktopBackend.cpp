@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/desktop/ScreenshotWriter.h"
 #include "platform/desktop/UiInputSink.h"
 #include "platform/input/InputSink.h"
 #include "platform/log/EngineLog.h"
@@ -119,6 +120,8 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
 }
 
 DesktopBackend::~DesktopBackend() {
+    WaitForScreenshots();
+    screenshots_.reset();
     if (hook_) Runtime::Get().RemoveHook(hook_);
     if (audioOpened_) AudioSystem::Get().Close();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
@@ -324,6 +327,7 @@ void DesktopBackend::EndFrame() {
     }
     SDL_GL_SwapWindow(window_);
     BoundFramesInFlight();
+    LogScreenshotFailures();
     // Once the first frame is on screen (the start-up transition's countdown is running), the
     // programs left to their first use are built in this frame's spare time, not in the frame
     // that first needs them.
@@ -360,6 +364,18 @@ void DesktopBackend::DropFences() {
     framesInFlight_.clear();
 }
 
+void DesktopBackend::WaitForScreenshots() {
+    if (!screenshots_) return;
+    screenshots_->Wait();
+    LogScreenshotFailures();
+}
+
+void DesktopBackend::LogScreenshotFailures() {
+    if (!screenshots_) return;
+    for (const std::string& path : screenshots_->TakeFailures())
+        EngineLog::Write(LogSeverity::Warning, "Screenshot not written: " + path);
+}
+
 bool DesktopBackend::SaveScreenshot(const std::string& path) {
     if (!rendered_) return false;
     int w = drawableWidth(), h = drawableHeight();
@@ -383,14 +399,9 @@ bool DesktopBackend::SaveScreenshot(const std::string& path) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // GL rows run bottom-up; PNG rows top-down.
-    const size_t row = static_cast<size_t>(w) * 4;
-    std::vector<uint8_t> flipped(pixels.size());
-    for (int y = 0; y < h; ++y)
-        std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row * (h - 1 - y)), row,
-                    flipped.begin() + static_cast<ptrdiff_t>(row * y));
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!PngFile::Write(path, w, h, flipped)) {
+    // Encoded and written on the writer's thread; only a path that cannot be written fails here.
+    if (!screenshots_) screenshots_ = std::make_unique<ScreenshotWriter>();
+    if (!screenshots_->Submit(path, w, h, std::move(pixels))) {
         EngineLog::Write(LogSeverity::Warning, "Screenshot not written: " + path);
         return false;
     }

@@ -60,6 +60,7 @@ protected:
         TempDir dir;
         EXPECT_TRUE(backend_->SaveScreenshot(dir.file("ui.png")));
         PngFile::Image image;
+        backend_->WaitForScreenshots();
         EXPECT_TRUE(PngFile::Read(dir.file("ui.png"), &image));
         return image;
     }
