@@ -93,7 +93,27 @@ bool UiRenderer::Init(std::string* error) {
 void UiRenderer::PackSprites() {
     const SpriteLibrary& lib = SpriteLibrary::Current();
     if (spriteTexture_ && spriteVersion_ == lib.version()) return;
+    if (spriteTexture_ && spriteLayout_ == lib.layoutVersion()) {
+        // The same pictures at the same sizes, some redrawn: write those into their places.
+        glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (const auto& [name, pic] : lib.pictures()) {
+            if (lib.Stamp(name) <= spriteVersion_) continue;
+            auto it = regions_.find(name);
+            if (it == regions_.end()) continue;
+            SpriteRegion& r = it->second;
+            const int px = static_cast<int>(std::lround(r.u0 * static_cast<float>(spriteSide_)));
+            const int py = static_cast<int>(std::lround(r.v0 * static_cast<float>(spriteSide_)));
+            glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pic.rgba.data());
+            r.opaque = true;
+            for (size_t k = 3; k < pic.rgba.size() && r.opaque; k += 4) r.opaque = pic.rgba[k] == 255;
+        }
+        spriteVersion_ = lib.version();
+        return;
+    }
     spriteVersion_ = lib.version();
+    spriteLayout_ = lib.layoutVersion();
     regions_.clear();
     // Shelf packing, tallest first, with a pixel of padding so linear filtering stays inside.
     std::vector<std::pair<std::string, const SpriteLibrary::Picture*>> order;
@@ -122,6 +142,7 @@ void UiRenderer::PackSprites() {
         }
         if (fits || side >= 8192) break;
     }
+    spriteSide_ = side;
     std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, 0);
     for (size_t i = 0; i < places.size(); ++i) {
         const auto& [name, pic] = order[i];
