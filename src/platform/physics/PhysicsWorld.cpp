@@ -201,8 +201,18 @@ bool MovedByPlainParent(const PhysicsBodyState& s) {
 
 }  // namespace
 
+// Bullet's pools hold 4096 contact manifolds and 4096 pair algorithms, written through when made
+// (4.5 MB resident); the fullest scene keeps a few hundred. Beyond the pools Bullet allocates
+// from the heap, so a scene that needs more still gets them.
+static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
