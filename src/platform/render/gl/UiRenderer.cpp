@@ -102,8 +102,8 @@ void UiRenderer::PackSprites() {
             auto it = regions_.find(name);
             if (it == regions_.end()) continue;
             SpriteRegion& r = it->second;
-            const int px = static_cast<int>(std::lround(r.u0 * static_cast<float>(spriteSide_)));
-            const int py = static_cast<int>(std::lround(r.v0 * static_cast<float>(spriteSide_)));
+            const int px = static_cast<int>(std::lround(r.u0 * static_cast<float>(spriteWidth_)));
+            const int py = static_cast<int>(std::lround(r.v0 * static_cast<float>(spriteHeight_)));
             glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE,
                             pic.rgba.data());
             r.opaque = true;
@@ -142,19 +142,25 @@ void UiRenderer::PackSprites() {
         }
         if (fits || side >= 8192) break;
     }
-    spriteSide_ = side;
-    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, 0);
+    // Only as tall as the shelves reach: the square's unused rows would be texture memory that
+    // holds nothing (most of a 2048 atlas).
+    int height = 1;
+    for (size_t i = 0; i < places.size(); ++i) height = std::max(height, places[i].second + order[i].second->height + 1);
+    height = std::min(side, height);
+    spriteWidth_ = side;
+    spriteHeight_ = height;
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * height * 4, 0);
     for (size_t i = 0; i < places.size(); ++i) {
         const auto& [name, pic] = order[i];
         const auto [px, py] = places[i];
         for (int row = 0; row < pic->height; ++row)
             std::copy_n(pic->rgba.begin() + static_cast<ptrdiff_t>(row) * pic->width * 4, pic->width * 4,
                         pixels.begin() + (static_cast<ptrdiff_t>(py + row) * side + px) * 4);
-        const float s = static_cast<float>(side);
+        const float sw = static_cast<float>(side), sh = static_cast<float>(height);
         bool opaque = true;
         for (size_t k = 3; k < pic->rgba.size() && opaque; k += 4) opaque = pic->rgba[k] == 255;
-        regions_[name] = {static_cast<float>(px) / s, static_cast<float>(py) / s,
-                          static_cast<float>(px + pic->width) / s, static_cast<float>(py + pic->height) / s,
+        regions_[name] = {static_cast<float>(px) / sw, static_cast<float>(py) / sh,
+                          static_cast<float>(px + pic->width) / sw, static_cast<float>(py + pic->height) / sh,
                           opaque};
     }
     if (auto it = regions_.find("white"); it != regions_.end()) {
@@ -165,7 +171,7 @@ void UiRenderer::PackSprites() {
     }
     if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
