@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/DataPaths.h"
@@ -16,6 +17,7 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/log/EngineLog.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneManager.h"
@@ -40,6 +42,11 @@ constexpr int kExitSaveLost = 4;
 
 int RunApplication(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
+    // The interface's generated pictures (about 0.1 s of painting) are made on a second thread
+    // while this one reads the data, opens the save and the window. SpriteLibrary::Current() is a
+    // function-local static: a main-thread call made before the painting is done waits for it,
+    // and nothing else touches the library on the other thread.
+    std::jthread pictures([] { SpriteLibrary::Current(); });
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = CommandLine::Parse(args, &error);

@@ -331,7 +331,7 @@ void DesktopBackend::EndFrame() {
     // Once the first frame is on screen (the start-up transition's countdown is running), the
     // programs left to their first use are built in this frame's spare time, not in the frame
     // that first needs them.
-    if (++presentedFrames_ == 2) scene_->Prepare();
+    if (++presentedFrames_ == 2) scene_->Prepare(RenderSettings::Current());
     const int fps = RenderSettings::Current().targetFrameRate();
     if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();

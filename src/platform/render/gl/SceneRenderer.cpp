@@ -41,7 +41,12 @@ bool SceneRenderer::Init(std::string* error) {
     return true;
 }
 
-void SceneRenderer::Prepare() {
+void SceneRenderer::Prepare(const RenderSettings& settings) {
+    if (settings.mainLightCastShadows() && settings.shadowDistance() > 0.0f) return;
+    BuildUnshadowed();
+}
+
+void SceneRenderer::BuildUnshadowed() {
     if (unshadowedTried_) return;
     unshadowedTried_ = true;
     using namespace SceneShaders;
@@ -229,7 +234,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
 
     // Without shadows the programs that never sample the map (built the first time they are
     // needed; if the driver refuses them, the shadowed ones with the blank map draw the same).
-    if (!stats_.shadows) Prepare();
+    if (!stats_.shadows) BuildUnshadowed();
     const bool sampleShadows = stats_.shadows || !unshadowed_;
     ShaderProgram& litStatic = sampleShadows ? litStatic_ : litStaticNoShadow_;
     ShaderProgram& litInstanced = sampleShadows ? litInstanced_ : litInstancedNoShadow_;
