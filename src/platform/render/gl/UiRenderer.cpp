@@ -184,14 +184,16 @@ GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
         for (auto& [id, tex] : fontTextures_) glDeleteTextures(1, &tex);
         fontTextures_.clear();
     }
-    // White texels with the glyph coverage as alpha, so text and sprites share one shader.
-    std::vector<uint8_t> rgba(atlas->coverage().size() * 4, 255);
-    for (size_t i = 0; i < atlas->coverage().size(); ++i) rgba[i * 4 + 3] = atlas->coverage()[i];
+    // One byte of coverage per texel, read as white with the coverage as alpha (a swizzle), so
+    // text and sprites share one shader at a quarter of an RGBA atlas's memory.
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas->width(), atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width(), atlas->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas->coverage().data());
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
