@@ -10,6 +10,8 @@
 #include "services/ConsoleManager.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
+#include "services/InAppReviewController.h"
+#include "services/InAppUpdateController.h"
 #include "settings/SettingsManager.h"
 
 // The start-up scene holds the persistent application object. Its components are added in
@@ -27,6 +29,10 @@ void RegisterStartupScene(const ContentOptions& options) {
         app->AddComponent<ResourceManager>();
         app->AddComponent<FirebaseManager>();
         app->AddComponent<AdsManager>();
+        // The review client is made as it wakes, before the tutorial (added after it) can ask
+        // for a review; the update check starts with the internet probe on the first frame.
+        app->AddComponent<InAppReviewController>();
+        app->AddComponent<InAppUpdateController>();
         app->AddComponent<ConsoleManager>();
     });
 }
