@@ -49,7 +49,8 @@ struct OverlapFilter : btOverlapFilterCallback {
 
 // A trigger that moves with a body and a kinematic body riding on that same body keep their
 // relative pose, so the narrow phase would find the same overlap every step: it runs once, when
-// the pair is made, and the manifold it left stands. (A rider whose own Transform the game moves
+// the pair is made, and the manifold it left stands. So does a trigger pair whose two objects
+// both kept their poses since the last step (a parked train's load in the bay's zones). (A rider whose own Transform the game moves
 // has its pairs made again: PreStepPoses.) A full bed's load in its volume would otherwise cost
 // a box-box test per unit per step.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -61,6 +62,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
             const Tag* other = trigger == t0 ? t1 : t0;
             if (trigger && trigger->body && other->kind == Tag::Kind::Body && RidesOn(other->body, trigger->body))
                 return;
+            // Neither moved since the last step's narrow phase: its overlap stands as well.
+            if (trigger && trigger->still && other->still) return;
         }
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -811,6 +814,18 @@ void PhysicsWorld::Step() {
     // A listener may add or remove listeners while it is called: walk a copy.
     scratch_.listeners = listeners_;
     for (auto* l : scratch_.listeners) l->PreStep(kStep);
+    // Which objects have the pose the last narrow phase saw (NearCallback). Bullet tests pairs at
+    // the poses the bodies have now, before it integrates them.
+    auto see = [](const btCollisionObject& o, Tag& tag) {
+        const btTransform& t = o.getWorldTransform();
+        tag.still = tag.seenValid && t == tag.seen;
+        tag.seen = t;
+        tag.seenValid = true;
+    };
+    for (auto* b : bodies_)
+        if (b->body) see(*b->body, b->tag);
+    for (auto* c : colliders_)
+        if (c->object) see(*c->object, c->tag);
     world_->stepSimulation(kStep, 0, kStep);
     ++steps_;
     PostStepPoses();
