@@ -73,6 +73,7 @@ protected:
         const std::string path = dir.file("shot.png");
         EXPECT_TRUE(backend_->SaveScreenshot(path));
         PngFile::Image image;
+        backend_->WaitForScreenshots();
         EXPECT_TRUE(PngFile::Read(path, &image));
         return image;
     }

@@ -41,6 +41,21 @@ bool SceneRenderer::Init(std::string* error) {
     return true;
 }
 
+void SceneRenderer::Prepare(const RenderSettings& settings) {
+    if (settings.mainLightCastShadows() && settings.shadowDistance() > 0.0f) return;
+    BuildUnshadowed();
+}
+
+void SceneRenderer::BuildUnshadowed() {
+    if (unshadowedTried_) return;
+    unshadowedTried_ = true;
+    using namespace SceneShaders;
+    std::string error;
+    unshadowed_ = litStaticNoShadow_.Build(kLitVertex, kLitFragment, "#define NO_SHADOWS\n", &error) &&
+                  litInstancedNoShadow_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n#define NO_SHADOWS\n",
+                                              &error);
+}
+
 void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow) {
     for (size_t i = 0; i < groupCount_; ++i) {
         groups_[i].view.clear();
@@ -219,14 +234,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
 
     // Without shadows the programs that never sample the map (built the first time they are
     // needed; if the driver refuses them, the shadowed ones with the blank map draw the same).
-    if (!stats_.shadows && !unshadowedTried_) {
-        unshadowedTried_ = true;
-        using namespace SceneShaders;
-        std::string error;
-        unshadowed_ = litStaticNoShadow_.Build(kLitVertex, kLitFragment, "#define NO_SHADOWS\n", &error) &&
-                      litInstancedNoShadow_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n#define NO_SHADOWS\n",
-                                            &error);
-    }
+    if (!stats_.shadows) BuildUnshadowed();
     const bool sampleShadows = stats_.shadows || !unshadowed_;
     ShaderProgram& litStatic = sampleShadows ? litStatic_ : litStaticNoShadow_;
     ShaderProgram& litInstanced = sampleShadows ? litInstanced_ : litInstancedNoShadow_;
