@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "content/world/SceneryLayout.h"
 #include "content/world/WorldLayout.h"
 
@@ -19,6 +21,8 @@ public:
     static constexpr float kPointClearance = 6.0f;
     // The drivable ground's edge: the World's barrier stands this far inside the terrain's edge.
     static constexpr float kBarrierInset = 10.0f;
+    // A point's gate and sign stand within this many metres of its spur's dead end.
+    static constexpr float kGateReach = 46.0f;
 
     static SceneryLayout Generate(const WorldLayout& layout, unsigned seed = kDefaultSeed);
 
@@ -35,4 +39,7 @@ public:
     // spawn pose, trigger volume and place ground (plus kPointClearance), and stays on the
     // drivable ground.
     static bool Clear(const WorldLayout& layout, const Vector2& at, float radius);
+
+    // A point's name on signs: its key in capitals, '_' as a blank ("coal_mine" -> "COAL MINE").
+    static std::string Title(const std::string& key);
 };

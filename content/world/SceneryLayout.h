@@ -9,8 +9,10 @@
 // scene builds its land from it, and the map picture draws its areas, so the two agree.
 //
 // Coordinates are the world's: x and z in metres on the terrain (the square of WorldLayout::size
-// centred on the origin), y up. Outlines run counter-clockwise seen from above (+y), do not
-// cross themselves, and are convex for fields and dirt; lakes and woods may be concave.
+// centred on the origin), y up. Outlines do not cross themselves and are star-shaped round
+// their corners' average (fields are convex rectangles); they run either way round. Water and
+// fields keep off the roads and the points; meadows, dirt and wood floors may run under a road
+// (draw the roads over them).
 struct SceneryArea {
     enum class Kind {
         Meadow,  // lighter grass
@@ -48,8 +50,8 @@ struct SceneryItem {
 struct ScenerySign {
     Vector3 position{0.0f};
     float heading = 0.0f;
-    std::vector<std::string> lines;  // e.g. "FOREST", "SAWMILL"; block capitals
-    float radius = 3.0f;
+    std::vector<std::string> lines;  // e.g. "< FOREST", "^ MARKET": an arrow and a place, block capitals
+    float radius = 3.0f;             // half the board's width: its footprint
 };
 
 // A hill beyond the drivable ground (outside the world's barrier): a smooth mound.
