@@ -244,6 +244,11 @@ void Sign(GameObject* parent, const ScenerySign& sign) {
     GameObject* board = GameObject::Create("Board", root);
     board->transform().SetLocalPosition({0.0f, bottom + boardHeight * 0.5f, 0.0f});
     board->AddComponent<MeshRenderer>(ProceduralMeshes::Box({width, boardHeight, 0.12f}), Rgb(30, 110, 70))->SetStatic(true);
+    // Its back is bare grey metal, as seen by drivers on the other side of the road.
+    GameObject* back = GameObject::Create("Back", root);
+    back->transform().SetLocalPosition({0.0f, bottom + boardHeight * 0.5f, 0.07f});
+    back->AddComponent<MeshRenderer>(ProceduralMeshes::Box({width - 0.04f, boardHeight - 0.04f, 0.02f}), Rgb(150, 154, 160))
+        ->SetStatic(true);
     const MaterialPtr white = Rgb(245, 245, 240);
     for (size_t i = 0; i < sign.lines.size(); ++i) {
         const float y = bottom + boardHeight - 0.2f - lineHeight * (static_cast<float>(i) + 0.5f);
