@@ -149,7 +149,7 @@ TEST_F(SceneRenderTest, ShadowsOffDrawWhatAShadowOfStrengthZeroDraws) {
 TEST_F(SceneRenderTest, MaterialSwapsShowOnTheNextFrame) {
     Shoot();
     // A paint job on a moving object, and a new look for the batched static ground.
-    box_->GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(Material::Rgb(220, 30, 30)));
+    box_->GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(Material::Rgb(30, 30, 220)));
     groundRenderer_->SetSharedMaterial(Material::Create(Material::Rgb(40, 160, 40)));
     PngFile::Image image = Shoot();
     const Rgb top = PixelAt(image, Vector3(0.0f, 2.0f, 0.0f));
