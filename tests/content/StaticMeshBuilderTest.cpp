@@ -34,7 +34,7 @@ TEST_F(StaticMeshBuilderTest, MergesByCellShadowAndDistanceWithASubmeshPerColour
         bool casts;
     };
     const Piece pieces[] = {{{10, 0, 10}, &red, true},  {{20, 0, 10}, &blue, true}, {{30, 0, 30}, &red, true},
-                            {{10, 0, 20}, &red, false}, {{80, 0, 10}, &red, true}};
+                            {{10, 0, 20}, &red, false}, {{80, 0, 10}, &red, true},  {{10, 0, 80}, &red, true}};
     for (const Piece& p : pieces) {
         GameObject* o = GameObject::Create("Piece", root);
         o->transform().SetPosition(p.at);
@@ -50,10 +50,10 @@ TEST_F(StaticMeshBuilderTest, MergesByCellShadowAndDistanceWithASubmeshPerColour
     StaticMeshBuilder builder;
     builder.Absorb(root);
     builder.Add(*box, glm::translate(Matrix4(1.0f), Vector3(12, 0, 12)), blue, true, 150.0f);
-    EXPECT_EQ(builder.triangleCount(), 6u * 12u);
+    EXPECT_EQ(builder.triangleCount(), 7u * 12u);
     GameObject* merged = GameObject::Create("Merged");
-    // Cell (0,0) casting; cell (0,0) flat; cell (1,0) casting; cell (0,0) casting at 150 m.
-    EXPECT_EQ(builder.Build(merged, "Land"), 4);
+    // Cell (0,0) casting; cell (0,0) flat; cells (1,0) and (0,1) casting; cell (0,0) casting at 150 m.
+    EXPECT_EQ(builder.Build(merged, "Land"), 5);
     Step();
 
     auto left = RenderersUnder(root);
@@ -61,7 +61,7 @@ TEST_F(StaticMeshBuilderTest, MergesByCellShadowAndDistanceWithASubmeshPerColour
     EXPECT_EQ(left.front()->gameObject(), mover);
     int colliders = 0;
     for (const auto& child : root->children()) colliders += child->GetComponent<BoxCollider>() != nullptr;
-    EXPECT_EQ(colliders, 5);
+    EXPECT_EQ(colliders, 6);
 
     size_t triangles = 0;
     bool sawTwoColours = false;
@@ -88,7 +88,7 @@ TEST_F(StaticMeshBuilderTest, MergesByCellShadowAndDistanceWithASubmeshPerColour
         }
     }
     EXPECT_TRUE(sawTwoColours);
-    EXPECT_EQ(triangles, 6u * 12u);
+    EXPECT_EQ(triangles, 7u * 12u);
 }
 
 }  // namespace
