@@ -85,6 +85,22 @@ MeshPtr Prism(float width, float rise, float length) {
     return m;
 }
 
+// An open five-sided tube, centred like ProceduralMeshes::Cylinder (radius 0.5, 1 high): a trunk
+// or pole needs no caps (its foot is in the ground, its top under a crown or a lamp).
+MeshPtr Trunk(int segments) {
+    auto m = std::make_shared<Mesh>();
+    const Vector3 inside(0.0f);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = kTau * i / segments, a1 = kTau * (i + 1) / segments;
+        const Vector3 p0(std::cos(a0) * 0.5f, -0.5f, std::sin(a0) * 0.5f), p1(std::cos(a1) * 0.5f, -0.5f, std::sin(a1) * 0.5f);
+        const Vector3 up(0.0f, 1.0f, 0.0f);
+        Tri(*m, p0, p1, p1 + up, inside);
+        Tri(*m, p0, p1 + up, p0 + up, inside);
+    }
+    m->MarkChanged();
+    return m;
+}
+
 // A unit square in x-y facing -z (toward a reader on the -z side).
 MeshPtr Plate() {
     auto m = std::make_shared<Mesh>();
@@ -101,7 +117,7 @@ MaterialPtr Rgb(int r, int g, int b) { return TemplateParts::Colour(r, g, b); }
 // Shared local meshes, made once.
 struct Meshes {
     MeshPtr unitBox = ProceduralMeshes::Box(Vector3(1.0f));
-    MeshPtr trunk = ProceduralMeshes::Cylinder(0.5f, 1.0f, 5);
+    MeshPtr trunk = Trunk(5);
     MeshPtr cone = Cone(1.0f, 1.0f, 6, /*withBase=*/false);  // a pine's tiers: their bases hide under the next
     MeshPtr crown[3] = {Gem(1.0f, 1.0f, 7, 0.12f, 1), Gem(1.0f, 1.0f, 7, 0.15f, 2), Gem(1.0f, 1.0f, 6, 0.1f, 3)};
     MeshPtr rock[3] = {Gem(1.0f, 1.0f, 5, 0.25f, 4), Gem(1.0f, 1.0f, 6, 0.3f, 5), Gem(1.0f, 1.0f, 5, 0.2f, 6)};

@@ -15,7 +15,7 @@ namespace SceneryModels {
 inline constexpr float kSmallDistance = 100.0f;     // bushes, rocks, fences
 inline constexpr float kLampDistance = 200.0f;
 inline constexpr float kSignDistance = 200.0f;
-inline constexpr float kTreeDistance = 230.0f;
+inline constexpr float kTreeDistance = 200.0f;
 inline constexpr float kBuildingDistance = 400.0f;  // houses, barns, silos
 float DrawDistance(SceneryItem::Kind kind);
 

@@ -62,6 +62,30 @@ Mesh FlatPolygon(const std::vector<Vector2>& outline, float y) {
     return m;
 }
 
+// A flat ring facing up at height y, between radii `inner` and `outer`.
+Mesh Ring(const Vector2& c, float inner, float outer, int segments, float y) {
+    Mesh m;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = kTau * static_cast<float>(i) / static_cast<float>(segments);
+        const Vector2 d(std::cos(a), std::sin(a));
+        m.vertices.emplace_back(c.x + d.x * inner, y, c.y + d.y * inner);
+        m.vertices.emplace_back(c.x + d.x * outer, y, c.y + d.y * outer);
+    }
+    m.normals.assign(m.vertices.size(), Vector3(0, 1, 0));
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+        const uint32_t i0 = 2 * i, o0 = i0 + 1, i1 = i0 + 2, o1 = i0 + 3;
+        for (const auto& tri : {std::array<uint32_t, 3>{i0, o0, o1}, std::array<uint32_t, 3>{i0, o1, i1}}) {
+            const Vector3 cross = glm::cross(m.vertices[tri[1]] - m.vertices[tri[0]], m.vertices[tri[2]] - m.vertices[tri[0]]);
+            if (cross.y >= 0.0f)
+                m.indices.insert(m.indices.end(), {tri[0], tri[1], tri[2]});
+            else
+                m.indices.insert(m.indices.end(), {tri[0], tri[2], tri[1]});
+        }
+    }
+    m.MarkChanged();
+    return m;
+}
+
 std::vector<Vector2> Circle(const Vector2& c, float r, int segments) {
     std::vector<Vector2> out;
     for (int i = 0; i < segments; ++i) {
@@ -168,7 +192,11 @@ void BuildRoads(StaticMeshBuilder& b, const WorldLayout& layout) {
         const Vector2 dir = (bb - a) / length;
         const Vector2 right(dir.y, -dir.x);
         const float w = road.width;
-        Strip(b, a, bb, kShoulderLift, w + 2.0f * kShoulder, gravel);
+        // The gravel only either side of the asphalt, not under it: one layer fewer to shade.
+        for (float side : {-1.0f, 1.0f}) {
+            const Vector2 off = right * side * (w + kShoulder) * 0.5f;
+            Strip(b, a + off, bb + off, kShoulderLift, kShoulder, gravel);
+        }
         Strip(b, a, bb, kAsphaltLift, w, asphalt);
         // Markings stop short of the junction patches and of a dead end.
         const float ta = std::max(patchRadius(road.a, w), 2.0f) + 1.0f;
@@ -193,7 +221,7 @@ void BuildRoads(StaticMeshBuilder& b, const WorldLayout& layout) {
         const float w = layout.roads.roads()[at.front()].width;
         const Vector2 c = Xz(nodes[i].position);
         const float r = at.size() >= 2 ? w * 0.85f : w * 0.5f;
-        b.Add(FlatPolygon(Circle(c, r + kShoulder, 28), kShoulderLift - 0.004f), Matrix4(1.0f), gravel, false);
+        b.Add(Ring(c, r, r + kShoulder, 28, kShoulderLift - 0.004f), Matrix4(1.0f), gravel, false);
         b.Add(FlatPolygon(Circle(c, r, 28), kAsphaltLift + 0.006f), Matrix4(1.0f), asphalt, false);
     }
 }
