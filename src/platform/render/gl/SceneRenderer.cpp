@@ -259,8 +259,19 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         p->Set("uShadowMap", 0);
     }
     litStatic.Use();
+    // Visible chunks nearest first, so the depth test spares the pixels of what lies behind.
+    const Vector3 eye = camera->transform()->position();
+    visibleChunks_.clear();
     for (const auto& c : staticBatch_.chunks()) {
         if (!viewFrustum.IntersectsBox(c.boundsMin, c.boundsMax)) continue;
+        const float distance = glm::length(glm::clamp(eye, c.boundsMin, c.boundsMax) - eye);
+        if (c.drawDistance > 0.0f && distance > c.drawDistance) continue;
+        visibleChunks_.emplace_back(distance, &c);
+    }
+    std::sort(visibleChunks_.begin(), visibleChunks_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, chunk] : visibleChunks_) {
+        const auto& c = *chunk;
         glBindVertexArray(c.vao);
         glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;

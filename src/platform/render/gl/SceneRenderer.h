@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -66,6 +67,7 @@ private:
     GLuint emptyVao_ = 0;
     GpuMeshCache meshes_;
     StaticBatch staticBatch_;
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks_;  // reused every frame
     RenderTarget sceneTarget_, resolveTarget_;
     ShadowMapTarget shadowMap_, noShadow_;
     GLuint instanceBuffer_ = 0;
