@@ -42,7 +42,14 @@ const Glyph& GlyphOf(char c) {
         {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "},  // Y
         {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"},  // Z
     }};
+    // Arrows for road signs: left, right, straight on.
+    static const Glyph left = {"  #  ", " #   ", "#####", "#####", " #   ", "  #  ", "     "};
+    static const Glyph right = {"  #  ", "   # ", "#####", "#####", "   # ", "  #  ", "     "};
+    static const Glyph up = {"  #  ", " ### ", "#####", " ### ", " ### ", " ### ", " ### "};
     static const Glyph blank = {"     ", "     ", "     ", "     ", "     ", "     ", "     "};
+    if (c == '<') return left;
+    if (c == '>') return right;
+    if (c == '^') return up;
     return c >= 'A' && c <= 'Z' ? letters[static_cast<size_t>(c - 'A')] : blank;
 }
 

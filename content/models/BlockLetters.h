@@ -13,7 +13,7 @@ namespace BlockLetters {
 
 // The width of `text` in metres at `cell` metres per grid cell.
 float Width(const std::string& text, float cell);
-// Builds `text` (A-Z and blanks; anything else is drawn as a blank) centred on `centre` in the
+// Builds `text` (A-Z, blanks and the arrows '<', '>', '^'; anything else is drawn as a blank) centred on `centre` in the
 // parent's frame, standing out toward the parent's -z: a reader on that side looking along +z
 // reads it left to right.
 void Build(GameObject* parent, const std::string& text, const Vector3& centre, float cell,
