@@ -36,6 +36,12 @@ void MeshRenderer::SetReceiveShadows(bool value) {
     TouchStatic();
 }
 
+void MeshRenderer::SetCullDistance(float metres) {
+    if (cullDistance_ == metres) return;
+    cullDistance_ = metres;
+    TouchStatic();
+}
+
 void MeshRenderer::SetStatic(bool value) {
     if (static_ == value) return;
     ++staticVersion_;
