@@ -21,6 +21,9 @@ namespace WorldLand {
 namespace {
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+// Items farther than this from the camera are not drawn (metres): about where the fog has them
+// two-thirds hidden.
+constexpr float kItemsCullDistance = 260.0f;
 // Heights of the flat layers over the ground, far enough apart for the depth buffer at a
 // distance: areas, shoulders, asphalt, markings.
 constexpr float kAreaLift = 0.01f;
@@ -277,11 +280,11 @@ void BuildPlace(GameObject* parent, const WorldLayout& layout, const WorldPoint&
 
 GameObject* Build(const WorldLayout& layout, const SceneryLayout& scenery) {
     GameObject* land = GameObject::Create("Land");
-    StaticMeshBuilder flat, solid;
+    StaticMeshBuilder flat, solid, items;
     BuildOuterLand(flat, layout, scenery);
     BuildAreas(flat, scenery);
     BuildRoads(flat, layout);
-    for (const SceneryItem& item : scenery.items) SceneryModels::Add(solid, item);
+    for (const SceneryItem& item : scenery.items) SceneryModels::Add(items, item);
 
     GameObject* built = GameObject::Create("Built", land);
     for (const ScenerySign& sign : scenery.signs) SceneryModels::Sign(built, sign);
@@ -289,8 +292,13 @@ GameObject* Build(const WorldLayout& layout, const SceneryLayout& scenery) {
     for (const WorldPoint& p : layout.points) BuildPlace(built, layout, p, seed++);
     solid.Absorb(built);
 
-    const size_t triangles = flat.triangleCount() + solid.triangleCount();
-    const int renderers = flat.Build(land, "Ground") + solid.Build(land, "Scenery");
+    const size_t triangles = flat.triangleCount() + solid.triangleCount() + items.triangleCount();
+    int renderers = flat.Build(land, "Ground") + solid.Build(land, "Scenery");
+    // The trees, bushes, rocks, fences, lamps and farms are most of the triangles: the far ones
+    // are left out (the fog has nearly hidden them there); the places stand out to the view's end.
+    GameObject* detail = GameObject::Create("Detail", land);
+    renderers += items.Build(detail, "Items");
+    for (MeshRenderer* r : detail->GetComponentsInChildren<MeshRenderer>()) r->SetCullDistance(kItemsCullDistance);
     Tarnwick::Log::Info("World land: " + std::to_string(scenery.items.size()) + " items, " +
                         std::to_string(scenery.areas.size()) + " areas, " + std::to_string(triangles) +
                         " triangles in " + std::to_string(renderers) + " static meshes");
