@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -144,12 +145,25 @@ void RenderScene(benchmark::State& state, Shown scene, int preset, const char* n
 
     std::vector<double> millis;
     millis.reserve(4096);
+    double triangles = 0.0, shadowTriangles = 0.0;
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame();
         millis.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        triangles += static_cast<double>(backend->sceneRenderer().stats().triangles);
+        shadowTriangles += static_cast<double>(backend->sceneRenderer().stats().shadowTriangles);
     }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    const double frames = static_cast<double>(std::max<size_t>(millis.size(), 1));
+    // The processor time of every thread (the game's and the rasterizer's) per frame: on a shared,
+    // loaded machine the wall-clock figures swing with the load, this one much less.
+    state.counters["cpu_ms"] =
+        ((cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6) / frames;
+    state.counters["tris"] = triangles / frames;
+    state.counters["shadowTris"] = shadowTriangles / frames;
     std::sort(millis.begin(), millis.end());
     auto at = [&](double q) { return millis[static_cast<size_t>(q * static_cast<double>(millis.size() - 1))]; };
     state.counters["fps_median"] = 1000.0 / at(0.5);

@@ -23,7 +23,7 @@ namespace {
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 // Items farther than this from the camera are not drawn (metres): about where the fog has them
 // two-thirds hidden.
-constexpr float kItemsCullDistance = 260.0f;
+constexpr float kItemsCullDistance = 170.0f;
 // Heights of the flat layers over the ground, far enough apart for the depth buffer at a
 // distance: areas, shoulders, asphalt, markings.
 constexpr float kAreaLift = 0.01f;

@@ -75,8 +75,8 @@ private:
     Vector3 skyColor_{0.70f, 0.80f, 0.88f};
     Vector3 skyZenithColor_{0.27f, 0.50f, 0.84f};
     Vector3 sunColor_{1.0f, 0.93f, 0.76f};
-    Vector3 ambientColor_{0.44f, 0.48f, 0.56f};
-    Vector3 groundAmbientColor_{0.30f, 0.29f, 0.25f};
-    float fogStart_ = 110.0f;
-    float fogEnd_ = 420.0f;
+    Vector3 ambientColor_{0.48f, 0.52f, 0.58f};
+    Vector3 groundAmbientColor_{0.38f, 0.36f, 0.31f};
+    float fogStart_ = 80.0f;
+    float fogEnd_ = 330.0f;
 };

@@ -210,6 +210,8 @@ void SceneRenderer::DrawGroups(bool shadowPass) {
                                 reinterpret_cast<const void*>(sub.indexStart * sizeof(uint32_t)),
                                 static_cast<GLsizei>(list.size()));
         ++(shadowPass ? stats_.shadowDraws : stats_.drawCalls);
+        (shadowPass ? stats_.shadowTriangles : stats_.triangles) +=
+            static_cast<long>(sub.indexCount / 3) * static_cast<long>(list.size());
         (shadowPass ? stats_.shadowInstances : stats_.instances) += static_cast<int>(list.size());
     }
 }
@@ -296,6 +298,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
             glBindVertexArray(c.vao);
             glDrawElements(GL_TRIANGLES, c.casterIndexCount, GL_UNSIGNED_INT, nullptr);
             ++stats_.shadowDraws;
+            stats_.shadowTriangles += c.casterIndexCount / 3;
         }
         depthInstanced_.Use();
         depthInstanced_.Set("uViewProj", sf.viewProjection);
@@ -371,6 +374,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         glBindVertexArray(c.vao);
         glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
+        stats_.triangles += c.indexCount / 3;
         ++stats_.staticChunks;
     }
     litInstanced.Use();

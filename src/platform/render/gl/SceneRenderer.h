@@ -27,7 +27,9 @@ public:
         int instances = 0;        // moving meshes drawn in the view
         int shadowInstances = 0;  // moving meshes drawn into the shadow map
         int staticChunks = 0;
-        int culledByDistance = 0;  // static chunks and moving meshes beyond the view or cull distance
+        int culledByDistance = 0;
+        long triangles = 0;        // drawn in the scene pass (the world and the moving meshes)
+        long shadowTriangles = 0;  // drawn into the shadow map  // static chunks and moving meshes beyond the view or cull distance
         int shadowDraws = 0;
         bool shadows = false;
         bool shadowSampling = false;  // the scene pass looked the shadow map up
