@@ -37,8 +37,8 @@ void SpriteLibrary::Register(const std::string& name, Picture picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgba.size() < static_cast<size_t>(picture.width) * picture.height * 4)
         return;
+    picture.version = ++version_;
     pictures_[name] = std::move(picture);
-    ++version_;
 }
 
 const SpriteLibrary::Picture* SpriteLibrary::Find(std::string_view name) const {

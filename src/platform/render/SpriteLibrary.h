@@ -18,6 +18,7 @@ public:
         int width = 0;
         int height = 0;
         std::vector<uint8_t> rgba;
+        uint64_t version = 0;  // set by Register: tells a renderer which pictures changed
     };
 
     static SpriteLibrary& Current();

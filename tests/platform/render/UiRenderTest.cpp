@@ -111,6 +111,34 @@ TEST_F(UiRenderTest, SpritesDrawTheirPicturesAndUnknownOnesTheirColour) {
     EXPECT_EQ(CountLogged("No sprite \"no_such_picture\""), 1u) << "warned once";
 }
 
+// A picture registered again (the minimap every few frames) shows its new pixels, whether it kept
+// its size (written in place) or not (the atlas packed again), and the others stay as they were.
+TEST_F(UiRenderTest, AReplacedPictureShowsItsNewPixels) {
+    auto flat = [](int side, uint8_t r, uint8_t g, uint8_t b) {
+        SpriteLibrary::Picture p;
+        p.width = p.height = side;
+        for (int i = 0; i < side * side; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, 255});
+        return p;
+    };
+    SpriteLibrary::Current().Register("swatch", flat(16, 200, 20, 20));
+    Box(canvas_, "swatch", 300, 300, 300, 300, Color::White(), "swatch");
+    Box(canvas_, "coin", 900, 300, 300, 300, Color::White(), "coin");
+    const Vector3 coin = At(Shoot(), 1050 - 60, 450);
+    ExpectColor(At(Shoot(), 450, 450), {200, 20, 20}, "first picture");
+    struct Case {
+        int side;
+        Vector3 rgb;
+    };
+    for (const Case& c : {Case{16, {20, 200, 20}}, Case{16, {20, 20, 200}}, Case{32, {220, 220, 30}}}) {
+        SCOPED_TRACE(c.side);
+        SpriteLibrary::Current().Register("swatch", flat(c.side, static_cast<uint8_t>(c.rgb.r),
+                                                         static_cast<uint8_t>(c.rgb.g), static_cast<uint8_t>(c.rgb.b)));
+        const PngFile::Image image = Shoot();
+        ExpectColor(At(image, 450, 450), c.rgb, "the new picture");
+        ExpectColor(At(image, 1050 - 60, 450), coin, "the coin untouched");
+    }
+}
+
 TEST_F(UiRenderTest, LabelsDrawTextAndInlineSprites) {
     Image* panel = Box(canvas_, "panel", 300, 300, 1200, 300, Color::Black());
     Label* label = UiFactory::Label(panel->gameObject(), "text", "<b>HHHH</b>", 120);

@@ -365,12 +365,20 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         if (pcf) p->Set("uTexel", 1.0f / static_cast<float>(std::max(shadowMap_.resolution(), 1)));
     }
     litStatic.Use();
+    // Nearest first, so the depth test turns away what lies behind before it is shaded.
+    visibleChunks_.clear();
     for (const auto& c : staticBatch_.chunks()) {
         if (!viewFrustum.IntersectsBox(c.boundsMin, c.boundsMax)) continue;
         if (!nearEnough(c, c.boundsMin, c.boundsMax)) {
             ++stats_.culledByDistance;
             continue;
         }
+        visibleChunks_.emplace_back(DistanceToBox(eye, c.boundsMin, c.boundsMax), &c);
+    }
+    std::sort(visibleChunks_.begin(), visibleChunks_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, chunk] : visibleChunks_) {
+        const StaticBatch::Chunk& c = *chunk;
         glBindVertexArray(c.vao);
         glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;

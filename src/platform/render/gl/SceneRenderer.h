@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -81,6 +82,7 @@ private:
     size_t groupCount_ = 0;
     std::unordered_map<uint64_t, size_t> groupIndex_;
     std::vector<InstanceData> upload_;
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks_;
     int maxSamples_ = 1;
     int frame_ = 0;
     Stats stats_;

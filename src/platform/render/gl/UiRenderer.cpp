@@ -93,6 +93,10 @@ bool UiRenderer::Init(std::string* error) {
 void UiRenderer::PackSprites() {
     const SpriteLibrary& lib = SpriteLibrary::Current();
     if (spriteTexture_ && spriteVersion_ == lib.version()) return;
+    if (spriteTexture_ && UpdateSpritesInPlace()) {
+        spriteVersion_ = lib.version();
+        return;
+    }
     spriteVersion_ = lib.version();
     regions_.clear();
     // Shelf packing, tallest first, with a pixel of padding so linear filtering stays inside.
@@ -134,7 +138,7 @@ void UiRenderer::PackSprites() {
         for (size_t k = 3; k < pic->rgba.size() && opaque; k += 4) opaque = pic->rgba[k] == 255;
         regions_[name] = {static_cast<float>(px) / s, static_cast<float>(py) / s,
                           static_cast<float>(px + pic->width) / s, static_cast<float>(py + pic->height) / s,
-                          opaque};
+                          opaque, px, py, pic->width, pic->height, pic->version};
     }
     if (auto it = regions_.find("white"); it != regions_.end()) {
         // Sample the middle of the white picture, away from its edges.
@@ -143,12 +147,34 @@ void UiRenderer::PackSprites() {
         white_ = {cu, cv, cu, cv, true};
     }
     if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
+    spriteSide_ = side;
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool UiRenderer::UpdateSpritesInPlace() {
+    const SpriteLibrary& lib = SpriteLibrary::Current();
+    if (lib.pictures().size() != regions_.size()) return false;
+    for (const auto& [name, pic] : lib.pictures()) {
+        auto it = regions_.find(name);
+        if (it == regions_.end() || it->second.width != pic.width || it->second.height != pic.height) return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const auto& [name, pic] : lib.pictures()) {
+        SpriteRegion& r = regions_.find(name)->second;
+        if (r.version == pic.version) continue;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+        bool opaque = true;
+        for (size_t k = 3; k < pic.rgba.size() && opaque; k += 4) opaque = pic.rgba[k] == 255;
+        r.opaque = opaque;
+        r.version = pic.version;
+    }
+    return true;
 }
 
 GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {

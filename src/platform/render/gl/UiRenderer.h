@@ -48,7 +48,12 @@ private:
     struct SpriteRegion {
         float u0, v0, u1, v1;
         bool opaque = false;  // every texel has full alpha
+        int x = 0, y = 0, width = 0, height = 0;  // texels in the atlas
+        uint64_t version = 0;                     // the picture's version uploaded there
     };
+    // A picture that changed at its old size (the minimap, every few frames) is written into its
+    // place: repacking and uploading the whole atlas costs milliseconds once it holds the map.
+    bool UpdateSpritesInPlace();
     void PackSprites();
     GLuint FontTexture(const class FontAtlas* atlas);
     // `font` is the glyph's atlas texture, or 0 for a sprite (or plain colour) quad.
@@ -59,6 +64,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0;
     GLuint spriteTexture_ = 0;
     uint64_t spriteVersion_ = 0;
+    int spriteSide_ = 0;
     std::unordered_map<std::string, SpriteRegion> regions_;
     SpriteRegion white_{0, 0, 0, 0};
     std::unordered_map<uint64_t, GLuint> fontTextures_;
