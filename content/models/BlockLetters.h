@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/render/Material.h"
 #include "platform/runtime/Math.h"
@@ -18,5 +19,13 @@ float Width(const std::string& text, float cell);
 // reads it left to right.
 void Build(GameObject* parent, const std::string& text, const Vector3& centre, float cell,
            const MaterialPtr& material);
+
+// The boxes Build makes (centre and size in the parent's frame), for callers that merge them
+// into their own meshes.
+struct Run {
+    Vector3 centre;
+    Vector3 size;
+};
+std::vector<Run> Runs(const std::string& text, const Vector3& centre, float cell);
 
 }  // namespace BlockLetters

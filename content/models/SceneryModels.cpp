@@ -30,7 +30,7 @@ void Tri(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Ve
 }
 
 // A cone on the ground plane of its own frame: base ring at y = 0, apex at y = height.
-MeshPtr Cone(float radius, float height, int segments) {
+MeshPtr Cone(float radius, float height, int segments, bool withBase = true) {
     auto m = std::make_shared<Mesh>();
     const Vector3 apex(0.0f, height, 0.0f), inside(0.0f, height * 0.3f, 0.0f);
     for (int i = 0; i < segments; ++i) {
@@ -38,7 +38,7 @@ MeshPtr Cone(float radius, float height, int segments) {
         const Vector3 p0(std::cos(a0) * radius, 0.0f, std::sin(a0) * radius);
         const Vector3 p1(std::cos(a1) * radius, 0.0f, std::sin(a1) * radius);
         Tri(*m, p0, p1, apex, inside);
-        Tri(*m, p0, p1, Vector3(0.0f), inside + Vector3(0.0f, 1.0f, 0.0f));
+        if (withBase) Tri(*m, p0, p1, Vector3(0.0f), inside + Vector3(0.0f, 1.0f, 0.0f));
     }
     m->MarkChanged();
     return m;
@@ -85,18 +85,30 @@ MeshPtr Prism(float width, float rise, float length) {
     return m;
 }
 
+// A unit square in x-y facing -z (toward a reader on the -z side).
+MeshPtr Plate() {
+    auto m = std::make_shared<Mesh>();
+    m->vertices = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
+    m->normals.assign(4, Vector3(0.0f, 0.0f, -1.0f));
+    // (b - a) x (c - a) = x x y: -z in this left-handed frame's convention of Mesh.h.
+    m->indices = {0, 2, 1, 0, 3, 2};
+    m->MarkChanged();
+    return m;
+}
+
 MaterialPtr Rgb(int r, int g, int b) { return TemplateParts::Colour(r, g, b); }
 
 // Shared local meshes, made once.
 struct Meshes {
     MeshPtr unitBox = ProceduralMeshes::Box(Vector3(1.0f));
     MeshPtr trunk = ProceduralMeshes::Cylinder(0.5f, 1.0f, 5);
-    MeshPtr cone = Cone(1.0f, 1.0f, 7);
+    MeshPtr cone = Cone(1.0f, 1.0f, 6, /*withBase=*/false);  // a pine's tiers: their bases hide under the next
     MeshPtr crown[3] = {Gem(1.0f, 1.0f, 7, 0.12f, 1), Gem(1.0f, 1.0f, 7, 0.15f, 2), Gem(1.0f, 1.0f, 6, 0.1f, 3)};
     MeshPtr rock[3] = {Gem(1.0f, 1.0f, 5, 0.25f, 4), Gem(1.0f, 1.0f, 6, 0.3f, 5), Gem(1.0f, 1.0f, 5, 0.2f, 6)};
     MeshPtr roof = Prism(1.0f, 1.0f, 1.0f);
     MeshPtr silo = ProceduralMeshes::Cylinder(0.5f, 1.0f, 10);
     MeshPtr siloCap = Cone(1.0f, 1.0f, 10);
+    MeshPtr plate = Plate();
 };
 const Meshes& Shared() {
     static const Meshes meshes;
@@ -107,10 +119,11 @@ const Meshes& Shared() {
 struct Placer {
     StaticMeshBuilder& builder;
     Matrix4 frame;
+    float drawDistance;
     void Put(const MeshPtr& mesh, const Vector3& at, const Vector3& size, const MaterialPtr& material, bool casts = true,
              const Quaternion& turn = Quaternion(1, 0, 0, 0)) {
         const Matrix4 local = glm::translate(Matrix4(1.0f), at) * glm::mat4_cast(turn) * glm::scale(Matrix4(1.0f), size);
-        builder.Add(*mesh, frame * local, material, casts);
+        builder.Add(*mesh, frame * local, material, casts, drawDistance);
     }
 };
 
@@ -172,8 +185,24 @@ void BarnShape(Placer& p, int variant) {
 
 }  // namespace
 
+float DrawDistance(SceneryItem::Kind kind) {
+    switch (kind) {
+        case SceneryItem::Kind::Bush:
+        case SceneryItem::Kind::Rock:
+        case SceneryItem::Kind::Fence:
+            return kSmallDistance;
+        case SceneryItem::Kind::Lamp:
+            return kLampDistance;
+        case SceneryItem::Kind::Tree:
+            return kTreeDistance;
+        default:
+            return kBuildingDistance;
+    }
+}
+
 void Add(StaticMeshBuilder& builder, const SceneryItem& item) {
-    Placer p{builder, glm::translate(Matrix4(1.0f), item.position) * glm::mat4_cast(math::Euler({0.0f, item.heading, 0.0f}))};
+    Placer p{builder, glm::translate(Matrix4(1.0f), item.position) * glm::mat4_cast(math::Euler({0.0f, item.heading, 0.0f})),
+             DrawDistance(item.kind)};
     const Meshes& m = Shared();
     const float s = item.scale;
     switch (item.kind) {
@@ -223,11 +252,12 @@ void Add(StaticMeshBuilder& builder, const SceneryItem& item) {
     }
 }
 
-void Sign(GameObject* parent, const ScenerySign& sign) {
-    GameObject* root = GameObject::Create("JunctionSign", parent);
-    root->transform().SetPosition(sign.position);
+void Sign(StaticMeshBuilder& builder, const ScenerySign& sign) {
     // The board faces the arriving driver: its letters stand out toward -z, read along +z.
-    root->transform().SetRotation(math::Euler({0.0f, sign.heading, 0.0f}));
+    Placer p{builder,
+             glm::translate(Matrix4(1.0f), sign.position) * glm::mat4_cast(math::Euler({0.0f, sign.heading, 0.0f})),
+             kSignDistance};
+    const Meshes& m = Shared();
     const float cell = 0.1f;
     float width = 0.0f;
     for (const std::string& line : sign.lines) width = std::max(width, BlockLetters::Width(line, cell));
@@ -235,19 +265,18 @@ void Sign(GameObject* parent, const ScenerySign& sign) {
     const float lineHeight = cell * 9.0f;
     const float boardHeight = lineHeight * static_cast<float>(sign.lines.size()) + 0.4f;
     const float bottom = 1.6f;
-    const auto post = ProceduralMeshes::Box({0.18f, bottom + boardHeight, 0.18f});
-    for (float x : {-1.0f, 1.0f}) {
-        GameObject* o = GameObject::Create("Post", root);
-        o->transform().SetLocalPosition({x * (width * 0.5f - 0.3f), (bottom + boardHeight) * 0.5f, 0.12f});
-        o->AddComponent<MeshRenderer>(post, Rgb(150, 154, 160))->SetStatic(true);
-    }
-    GameObject* board = GameObject::Create("Board", root);
-    board->transform().SetLocalPosition({0.0f, bottom + boardHeight * 0.5f, 0.0f});
-    board->AddComponent<MeshRenderer>(ProceduralMeshes::Box({width, boardHeight, 0.12f}), Rgb(30, 110, 70))->SetStatic(true);
+    for (float x : {-1.0f, 1.0f})
+        p.Put(m.unitBox, {x * (width * 0.5f - 0.3f), (bottom + boardHeight) * 0.5f, 0.12f}, {0.18f, bottom + boardHeight, 0.18f},
+              Rgb(150, 154, 160));
+    p.Put(m.unitBox, {0.0f, bottom + boardHeight * 0.5f, 0.0f}, {width, boardHeight, 0.12f}, Rgb(30, 110, 70));
+    // Its back is bare grey metal, as seen by drivers on the other side of the road.
+    p.Put(m.unitBox, {0.0f, bottom + boardHeight * 0.5f, 0.07f}, {width - 0.04f, boardHeight - 0.04f, 0.02f},
+          Rgb(150, 154, 160), false);
     const MaterialPtr white = Rgb(245, 245, 240);
     for (size_t i = 0; i < sign.lines.size(); ++i) {
         const float y = bottom + boardHeight - 0.2f - lineHeight * (static_cast<float>(i) + 0.5f);
-        BlockLetters::Build(root, sign.lines[i], {0.0f, y, -0.06f}, cell, white);
+        for (const BlockLetters::Run& run : BlockLetters::Runs(sign.lines[i], {0.0f, y, -0.065f}, cell))
+            p.Put(m.plate, {run.centre.x, run.centre.y, -0.065f}, {run.size.x, run.size.y, 1.0f}, white, false);
     }
 }
 

@@ -1,21 +1,23 @@
 #include "content/models/StaticMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
 
-void StaticMeshBuilder::Add(const Mesh& mesh, const Matrix4& toWorld, const MaterialPtr& material, bool castShadows) {
-    for (const Mesh::Submesh& sub : mesh.submeshes()) AddSubmesh(mesh, sub, toWorld, material, castShadows);
+void StaticMeshBuilder::Add(const Mesh& mesh, const Matrix4& toWorld, const MaterialPtr& material, bool castShadows,
+                            float drawDistance) {
+    for (const Mesh::Submesh& sub : mesh.submeshes()) AddSubmesh(mesh, sub, toWorld, material, castShadows, drawDistance);
 }
 
 void StaticMeshBuilder::AddSubmesh(const Mesh& mesh, const Mesh::Submesh& sub, const Matrix4& toWorld,
-                                   const MaterialPtr& material, bool castShadows) {
+                                   const MaterialPtr& material, bool castShadows, float drawDistance) {
     if (mesh.vertices.empty() || sub.indexCount == 0) return;
     // The whole piece goes to the cell of its centre, as the renderer's chunks do.
     const Vector3 centre = Vector3(toWorld * Vector4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
     const CellKey key{static_cast<int>(std::floor(centre.x / kCellSize)),
-                      static_cast<int>(std::floor(centre.z / kCellSize)), castShadows};
+                      static_cast<int>(std::floor(centre.z / kCellSize)), castShadows, drawDistance};
     const Vector4 c = material ? material->color() : Vector4(1.0f, 0.0f, 1.0f, 1.0f);
     const Vector3 e = material ? material->emission() : Vector3(0.0f);
     const PaintKey paint{c.r, c.g, c.b, c.a, e.r, e.g, e.b};
@@ -53,14 +55,14 @@ void Collect(GameObject* o, std::vector<MeshRenderer*>& out) {
 }
 }  // namespace
 
-void StaticMeshBuilder::Absorb(GameObject* root) {
+void StaticMeshBuilder::Absorb(GameObject* root, float drawDistance) {
     std::vector<MeshRenderer*> renderers;
     Collect(root, renderers);
     for (MeshRenderer* r : renderers) {
         const Matrix4 toWorld = r->gameObject()->transform().localToWorldMatrix();
         const auto& subs = r->mesh()->submeshes();
         for (size_t s = 0; s < subs.size(); ++s)
-            AddSubmesh(*r->mesh(), subs[s], toWorld, r->MaterialFor(s), r->castShadows());
+            AddSubmesh(*r->mesh(), subs[s], toWorld, r->MaterialFor(s), r->castShadows(), drawDistance);
         // Off at once (the renderer stops drawing it this frame), gone at the frame's end.
         r->SetEnabled(false);
         GameObject::Destroy(r);
@@ -73,7 +75,18 @@ int StaticMeshBuilder::Build(GameObject* parent, const std::string& name) {
         auto mesh = std::make_shared<Mesh>();
         std::vector<Mesh::Submesh> subs;
         std::vector<MaterialPtr> materials;
+        // The highest layer first: flat layers (markings over asphalt over gravel over grass)
+        // then fail the depth test under one another instead of each being shaded.
+        std::vector<std::pair<float, const PaintKey*>> order;
         for (auto& [paint, part] : cell.parts) {
+            float top = -1e30f;
+            for (const Vector3& v : part.vertices) top = std::max(top, v.y);
+            order.emplace_back(top, &paint);
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [top, paintKey] : order) {
+            const PaintKey& paint = *paintKey;
+            Part& part = cell.parts[paint];
             const auto base = static_cast<uint32_t>(mesh->vertices.size());
             Mesh::Submesh sub{static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(part.indices.size())};
             mesh->vertices.insert(mesh->vertices.end(), part.vertices.begin(), part.vertices.end());
@@ -85,12 +98,14 @@ int StaticMeshBuilder::Build(GameObject* parent, const std::string& name) {
         mesh->SetSubmeshes(std::move(subs));
         mesh->MarkChanged();
         GameObject* o = GameObject::Create(name + "_" + std::to_string(std::get<0>(key)) + "_" +
-                                               std::to_string(std::get<1>(key)) + (std::get<2>(key) ? "" : "_flat"),
+                                               std::to_string(std::get<1>(key)) + (std::get<2>(key) ? "" : "_flat") +
+                                               (std::get<3>(key) > 0.0f ? "_near" + std::to_string(int(std::get<3>(key))) : ""),
                                            parent);
         auto* r = o->AddComponent<MeshRenderer>(mesh, nullptr);
         r->SetSharedMaterials(std::move(materials));
         r->SetStatic(true);
         r->SetCastShadows(std::get<2>(key));
+        r->SetDrawDistance(std::get<3>(key));
         ++made;
     }
     cells_.clear();

@@ -21,9 +21,6 @@ namespace WorldLand {
 namespace {
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-// Items farther than this from the camera are not drawn (metres): about where the fog has them
-// two-thirds hidden.
-constexpr float kItemsCullDistance = 170.0f;
 // Heights of the flat layers over the ground, far enough apart for the depth buffer at a
 // distance: areas, shoulders, asphalt, markings.
 constexpr float kAreaLift = 0.01f;
@@ -31,6 +28,9 @@ constexpr float kShoulderLift = 0.035f;
 constexpr float kAsphaltLift = 0.06f;
 constexpr float kMarkingLift = 0.085f;
 constexpr float kShoulder = 1.2f;  // gravel each side of the asphalt
+// The places are landmarks: drawn much further than the land's small pieces.
+constexpr float kPlaceDistance = 500.0f;
+constexpr float kMarkingDistance = 180.0f;
 
 MaterialPtr Rgb(int r, int g, int b) { return TemplateParts::Colour(r, g, b); }
 MaterialPtr Rgb(const Vector3& c) { return Rgb(int(c.x), int(c.y), int(c.z)); }
@@ -71,9 +71,10 @@ std::vector<Vector2> Circle(const Vector2& c, float r, int segments) {
     return out;
 }
 
-void Strip(StaticMeshBuilder& b, const Vector2& from, const Vector2& to, float y, float width, const MaterialPtr& m) {
+void Strip(StaticMeshBuilder& b, const Vector2& from, const Vector2& to, float y, float width, const MaterialPtr& m,
+           float drawDistance = 0.0f) {
     const MeshPtr mesh = ProceduralMeshes::RoadStrip({{from.x, y, from.y}, {to.x, y, to.y}}, width);
-    b.Add(*mesh, Matrix4(1.0f), m, false);
+    b.Add(*mesh, Matrix4(1.0f), m, false, drawDistance);
 }
 
 // The ground beyond the barrier, out to where fog hides it, raised into the scenery's hills.
@@ -81,7 +82,7 @@ void Strip(StaticMeshBuilder& b, const Vector2& from, const Vector2& to, float y
 void BuildOuterLand(StaticMeshBuilder& b, const WorldLayout& layout, const SceneryLayout& scenery) {
     const float inner = layout.size * 0.5f;
     const float outer = inner + 500.0f;
-    const float cell = 25.0f;
+    const float cell = 50.0f;
     auto height = [&](float x, float z) {
         if (std::abs(x) <= inner && std::abs(z) <= inner) return 0.0f;
         float h = 0.0f;
@@ -94,8 +95,9 @@ void BuildOuterLand(StaticMeshBuilder& b, const WorldLayout& layout, const Scene
         }
         return h;
     };
-    // The drivable square: flat tiles of one cell each, 10 m squares for the fog.
-    const MeshPtr tile = ProceduralMeshes::Plane(StaticMeshBuilder::kCellSize, StaticMeshBuilder::kCellSize, 5, 5);
+    // The drivable square: flat tiles of one cell each, two triangles apiece (the fog is worked
+    // out per vertex, 50 m apart; finer tiles cost llvmpipe a shaded block per tiny far triangle).
+    const MeshPtr tile = ProceduralMeshes::Plane(StaticMeshBuilder::kCellSize, StaticMeshBuilder::kCellSize, 1, 1);
     const int tiles = static_cast<int>(std::ceil(layout.size / StaticMeshBuilder::kCellSize));
     const float tileSize = layout.size / static_cast<float>(tiles);
     const float scale = tileSize / StaticMeshBuilder::kCellSize;
@@ -173,12 +175,17 @@ void BuildRoads(StaticMeshBuilder& b, const WorldLayout& layout) {
         const float tb = std::max(patchRadius(road.b, w), 2.0f) + 1.0f;
         if (length <= ta + tb + 2.0f) continue;
         const Vector2 s = a + dir * ta, e = bb - dir * tb;
+        // Markings are thin: far off they would be slivers llvmpipe shades block by block, so
+        // they come in pieces of a cell's length that end at kMarkingDistance.
+        const float span = glm::length(e - s);
         for (float side : {-1.0f, 1.0f}) {
             const Vector2 off = right * side * (w * 0.5f - 0.45f);
-            Strip(b, s + off, e + off, kMarkingLift, 0.2f, white);
+            for (float d = 0.0f; d < span; d += StaticMeshBuilder::kCellSize)
+                Strip(b, s + dir * d + off, s + dir * std::min(d + StaticMeshBuilder::kCellSize, span) + off, kMarkingLift,
+                      0.2f, white, kMarkingDistance);
         }
         for (float d = ta + 1.0f; d + 3.0f < length - tb; d += 9.0f)
-            Strip(b, a + dir * d, a + dir * (d + 3.0f), kMarkingLift, 0.18f, yellow);
+            Strip(b, a + dir * d, a + dir * (d + 3.0f), kMarkingLift, 0.18f, yellow, kMarkingDistance);
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
         const auto& at = layout.roads.RoadsAt(static_cast<int>(i));
@@ -207,7 +214,8 @@ PlaceLook LookOf(const std::string& style) {
 
 // A point's look: its front building over the collider's footprint, its yard behind with the
 // same props as its loading bay, a gate over the spur and a sign for the arriving driver.
-void BuildPlace(GameObject* parent, const WorldLayout& layout, const WorldPoint& p, unsigned seed) {
+void BuildPlace(GameObject* parent, StaticMeshBuilder& builder, const WorldLayout& layout, const WorldPoint& p,
+                unsigned seed) {
     const int node = *layout.roads.FindNode(p.node);
     const auto& spur = layout.roads.roads()[layout.roads.RoadsAt(node).front()];
     const int other = spur.a == node ? spur.b : spur.a;
@@ -273,32 +281,27 @@ void BuildPlace(GameObject* parent, const WorldLayout& layout, const WorldPoint&
     const Vector2 at = Xz(end + out * 40.0f) + right * (spur.width * 0.5f + 3.0f);
     sign.position = {at.x, 0.0f, at.y};
     sign.heading = HeadingOf(-out2);
-    SceneryModels::Sign(root, sign);
+    SceneryModels::Sign(builder, sign);
 }
 
 }  // namespace
 
 GameObject* Build(const WorldLayout& layout, const SceneryLayout& scenery) {
     GameObject* land = GameObject::Create("Land");
-    StaticMeshBuilder flat, solid, items;
+    StaticMeshBuilder flat, solid;
     BuildOuterLand(flat, layout, scenery);
     BuildAreas(flat, scenery);
     BuildRoads(flat, layout);
-    for (const SceneryItem& item : scenery.items) SceneryModels::Add(items, item);
+    for (const SceneryItem& item : scenery.items) SceneryModels::Add(solid, item);
 
-    GameObject* built = GameObject::Create("Built", land);
-    for (const ScenerySign& sign : scenery.signs) SceneryModels::Sign(built, sign);
+    for (const ScenerySign& sign : scenery.signs) SceneryModels::Sign(solid, sign);
+    GameObject* places = GameObject::Create("Places", land);
     unsigned seed = scenery.seed;
-    for (const WorldPoint& p : layout.points) BuildPlace(built, layout, p, seed++);
-    solid.Absorb(built);
+    for (const WorldPoint& p : layout.points) BuildPlace(places, solid, layout, p, seed++);
+    solid.Absorb(places, kPlaceDistance);
 
-    const size_t triangles = flat.triangleCount() + solid.triangleCount() + items.triangleCount();
-    int renderers = flat.Build(land, "Ground") + solid.Build(land, "Scenery");
-    // The trees, bushes, rocks, fences, lamps and farms are most of the triangles: the far ones
-    // are left out (the fog has nearly hidden them there); the places stand out to the view's end.
-    GameObject* detail = GameObject::Create("Detail", land);
-    renderers += items.Build(detail, "Items");
-    for (MeshRenderer* r : detail->GetComponentsInChildren<MeshRenderer>()) r->SetCullDistance(kItemsCullDistance);
+    const size_t triangles = flat.triangleCount() + solid.triangleCount();
+    const int renderers = flat.Build(land, "Ground") + solid.Build(land, "Scenery");
     Tarnwick::Log::Info("World land: " + std::to_string(scenery.items.size()) + " items, " +
                         std::to_string(scenery.areas.size()) + " areas, " + std::to_string(triangles) +
                         " triangles in " + std::to_string(renderers) + " static meshes");

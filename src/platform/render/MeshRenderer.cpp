@@ -36,9 +36,8 @@ void MeshRenderer::SetReceiveShadows(bool value) {
     TouchStatic();
 }
 
-void MeshRenderer::SetCullDistance(float metres) {
-    if (cullDistance_ == metres) return;
-    cullDistance_ = metres;
+void MeshRenderer::SetDrawDistance(float metres) {
+    drawDistance_ = std::max(metres, 0.0f);
     TouchStatic();
 }
 

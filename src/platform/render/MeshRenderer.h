@@ -37,12 +37,11 @@ public:
     void SetReceiveShadows(bool value);
     bool isStatic() const { return static_; }
     void SetStatic(bool value);
-    // Not drawn (nor its shadow) when the camera is farther than this many metres from its
-    // bounds; 0 or less: drawn as far as the view reaches. Small scenery (trees, bushes, fences)
-    // sets it, so the far land costs only its ground: on software GL every vertex is shaded on
-    // the main thread, and the fog has mostly hidden such things by then.
-    float cullDistance() const { return cullDistance_; }
-    void SetCullDistance(float metres);
+    // Beyond this many metres from the camera a static renderer is not drawn (0: no limit). The
+    // batch keeps renderers of different distances in separate chunks, so dense small scenery
+    // can end well before the ground and the landmarks do.
+    float drawDistance() const { return drawDistance_; }
+    void SetDrawDistance(float metres);
 
     // Every renderer that is enabled on an active object, in the order they became so.
     static const std::vector<MeshRenderer*>& active() { return active_; }
@@ -62,7 +61,7 @@ private:
     bool castShadows_ = true;
     bool receiveShadows_ = true;
     bool static_ = false;
-    float cullDistance_ = 0.0f;
+    float drawDistance_ = 0.0f;
     static inline std::vector<MeshRenderer*> active_;
     static inline uint64_t staticVersion_ = 1;
 };

@@ -140,7 +140,7 @@ void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow, const Vec
         const float scale = std::max(
             {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
         const float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale;
-        const float reach = r->cullDistance() > 0.0f ? std::min(r->cullDistance(), viewDistance) : viewDistance;
+        const float reach = r->drawDistance() > 0.0f ? std::min(r->drawDistance(), viewDistance) : viewDistance;
         if (glm::length(centre - eye) - radius > reach) {
             ++stats_.culledByDistance;
             continue;
@@ -271,7 +271,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     Gather(viewFrustum, shadows ? &shadowFrustum : nullptr, eye, viewDistance);
     // Chunks close enough to draw: within the view distance and their own cull distance.
     auto nearEnough = [&](const StaticBatch::Chunk& c, const Vector3& lo, const Vector3& hi) {
-        const float reach = c.cullDistance > 0.0f ? std::min(c.cullDistance, viewDistance) : viewDistance;
+        const float reach = c.drawDistance > 0.0f ? std::min(c.drawDistance, viewDistance) : viewDistance;
         return DistanceToBox(eye, lo, hi) <= reach;
     };
 

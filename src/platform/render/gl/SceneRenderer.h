@@ -74,6 +74,7 @@ private:
     GLuint emptyVao_ = 0;
     GpuMeshCache meshes_;
     StaticBatch staticBatch_;
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks_;  // reused every frame
     RenderTarget sceneTarget_, resolveTarget_;
     ShadowMapTarget shadowMap_, noShadow_;
     GLuint instanceBuffer_ = 0;
@@ -82,7 +83,6 @@ private:
     size_t groupCount_ = 0;
     std::unordered_map<uint64_t, size_t> groupIndex_;
     std::vector<InstanceData> upload_;
-    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks_;
     int maxSamples_ = 1;
     int frame_ = 0;
     Stats stats_;
