@@ -5,6 +5,7 @@
 #include "content/scenes/DrivingCameras.h"
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/TutorialLayer.h"
 #include "content/scenes/WorldLand.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/Templates.h"
@@ -36,6 +37,7 @@
 #include "world/PointController.h"
 #include "world/TrafficManager.h"
 #include "world/VehicleRecovery.h"
+#include "tutorial/TutorialWorldLogic.h"
 
 namespace {
 
@@ -261,6 +263,8 @@ void BuildWorld(const WorldLayout& layout) {
     trafficManager->_numberOfVehicles = kTrafficCars;
     trafficManager->_vehiclePool.templates = TrafficTemplates::Pool();
     trafficManager->_traffic = traffic;
+
+    BuildTutorialLayer<TutorialWorldLogic>(StepScene::World, {"Open:GamePausePopup", "ChangeCamera", "ResetVehicle"});
 
     if (AutoDriver::enabledForWorld) {
         GameObject* driver = GameObject::Create("AutoDriver");

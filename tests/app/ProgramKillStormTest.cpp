@@ -161,7 +161,7 @@ std::vector<std::string> PlayArgs(const std::string& store, const std::string& s
 }
 
 const std::string kPlay = std::string(kGaragePurchases) +
-                          "tap playButton\nwait-scene Map\ntap forest\ntap MapSourcePopup/Drive\n"
+                          "tap playButton\nwait-scene Map\ntap forest\ntap MapSourcePopup/Drive\ntap MapTeleportPopup/Drive\n"
                           "wait-scene World\nwait-scene Map\ntap forest\ntap logs\nwait-scene Location\n"
                           "wait 10\ntap loadingButton\ntap SelectAutomatic\nslide slider 5\ntap actionButton\n"
                           "wait-scene Map\n";
@@ -179,6 +179,9 @@ protected:
         const std::string garage = dir_.file("garage.txt");
         std::ofstream(garage) << kGaragePurchases;
         const std::string garageStore = dir_.file("garage/save.db");
+        // The storm is about the books of the trade, played by the autodrive: the tutorial is done.
+        std::filesystem::create_directories(dir_.file("garage"));
+        ASSERT_TRUE(FinishTutorial(garageStore));
         std::string out;
         ASSERT_EQ(RunProgram({"--headless", "--store", garageStore, "--script", garage, "--seconds", "60"}, &out,
                              dir_.file("garage")),
@@ -193,6 +196,8 @@ protected:
         books_.stockAfterGarage = Number(afterGarage, "gm_point_forest_resources_logs").value_or(-1);
 
         const std::string fullStore = dir_.file("full/save.db");
+        std::filesystem::create_directories(dir_.file("full"));
+        ASSERT_TRUE(FinishTutorial(fullStore));
         const auto start = Clock::now();
         ASSERT_EQ(RunProgram(PlayArgs(fullStore, script_), &out, dir_.file("full")), 0) << out;
         playTime_ = Clock::now() - start;
@@ -274,6 +279,7 @@ TEST_F(ProgramKillStorm, FreshSavesKilledInPlayKeepTheirBooksAndStartAgain) {
                 const std::string home = dir_.file("fresh" + std::to_string(round));
                 const std::string store = home + "/save.db";
                 std::filesystem::create_directories(home);
+                ASSERT_TRUE(FinishTutorial(store));
                 int mid = 0;
                 if (KillAndCheck(store, PlayArgs(store, script_), home, PlayTime(1.2), round % 2 == 1, random, &mid))
                     ++kills;
@@ -309,6 +315,7 @@ TEST_F(ProgramKillStorm, OneSaveKilledAgainAndAgainStaysSound) {
     const std::string home = dir_.file("reused");
     const std::string store = home + "/save.db";
     std::filesystem::create_directories(home);
+    ASSERT_TRUE(FinishTutorial(store));
     std::mt19937 random{std::random_device{}()};
     int kills = 0, round = 0, midLoading = 0;
     for (; round < rounds && Clock::now() < deadline && !HasFailure(); ++round) {

@@ -141,11 +141,13 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToFiveLogsBoughtInTheForestsLoadin
     TempDir dir;
     const std::string store = dir.file("save.db");
     const std::string script = dir.file("play.txt");
+    ASSERT_TRUE(FinishTutorial(store));  // the tutorial's own path has its own test
     std::ofstream(script) << kGaragePurchases
                           << "tap playButton\n"
                              "wait-scene Map\n"
                              "tap forest\n"
                              "tap MapSourcePopup/Drive\n"
+                             "tap MapTeleportPopup/Drive\n"
                              "wait-scene World\n"
                              "wait-scene Map\n"
                              "tap forest\n"
@@ -184,6 +186,7 @@ TEST(ProgramTest, TheMoneyBurstOfAPurchaseJustBeforeQuittingIsReported) {
     TempDir dir;
     const std::string script = dir.file("buy.txt");
     std::ofstream(script) << "wait-scene Garage\ntap purchaseButton\n";
+    ASSERT_TRUE(FinishTutorial(dir.file("save.db")));
     std::string out;
     ASSERT_EQ(RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script}, &out,
                          dir.path().string()),

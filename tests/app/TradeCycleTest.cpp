@@ -23,6 +23,7 @@ constexpr const char* kTradeCycle =
         "# three loads of Logs for the sawmill: two build it, the third is crafted into Planks\n"
         "tap forest\n"
         "tap MapSourcePopup/Drive\n"
+        "tap MapTeleportPopup/Drive\n"
         "wait-scene World\n"
         "wait-scene Map\n"
         "wait 60\n"
@@ -38,6 +39,7 @@ constexpr const char* kTradeCycle =
         "drag mapView 0 500\n"
         "tap sawmill\n"
         "tap MapBuildingPopup/Drive\n"
+        "tap MapTeleportPopup/Drive\n"
         "wait-scene World\n"
         "wait-scene Map\n"
         "tap sawmill\n"
@@ -52,6 +54,7 @@ constexpr const char* kTradeCycle =
         "drag mapView 0 -500\n"
         "tap forest\n"
         "tap MapSourcePopup/Drive\n"
+        "tap MapTeleportPopup/Drive\n"
         "wait-scene World\n"
         "wait-scene Map\n"
         "wait 40\n"
@@ -67,6 +70,7 @@ constexpr const char* kTradeCycle =
         "drag mapView 0 500\n"
         "tap sawmill\n"
         "tap MapBuildingPopup/Drive\n"
+        "tap MapTeleportPopup/Drive\n"
         "wait-scene World\n"
         "wait-scene Map\n"
         "tap sawmill\n"
@@ -85,6 +89,7 @@ constexpr const char* kTradeCycle =
         "drag mapView 0 -500\n"
         "tap forest\n"
         "tap MapSourcePopup/Drive\n"
+        "tap MapTeleportPopup/Drive\n"
         "wait-scene World\n"
         "wait-scene Map\n"
         "wait 40\n"
@@ -100,6 +105,7 @@ constexpr const char* kTradeCycle =
         "drag mapView 0 500\n"
         "tap sawmill\n"
         "tap MapFactoryPopup/Drive\n"
+        "tap MapTeleportPopup/Drive\n"
         "wait-scene World\n"
         "wait-scene Map\n"
         "tap sawmill\n"
@@ -123,9 +129,10 @@ constexpr const char* kTradeCycle =
         "wait-scene Map\n"
         "tap market\n"
         "tap MapMarketPopup/Drive\n"
+        "tap MapTeleportPopup/Drive\n"
         "wait-scene World\n"
-        "# the longest trip: about 700 m\n"
-        "wait 40\n"
+        "# the longest trip: about 700 m, through the traffic the later start meets\n"
+        "wait 120\n"
         "wait-scene Map\n"
         "tap market\n"
         "tap planks\n"
@@ -147,6 +154,8 @@ TEST(TradeCycleTest, AFreshSaveBuildsTheSawmillAndSellsItsPlanksForMoreThanItSpe
         std::fputs(kTradeCycle, f);
         std::fclose(f);
     }
+    // The autodrive plays the economy, not the tutorial (whose path has its own tests).
+    ASSERT_TRUE(FinishTutorial(store));
     std::string out;
     ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autodrive", "--script", script, "--seconds", "3000"},
                          &out, dir.path().string()),
