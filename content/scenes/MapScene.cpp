@@ -1,15 +1,19 @@
-// The "Map" scene: the world as a scrollable picture drawn from the same layout file as the World
-// scene (roads, scenery footprints, one destination button per point), the truck's marker, the
-// money, the store button, the six popups and the rewards screen.
+// The "Map" scene: the world as a scrollable illustrated map drawn from the same layout file and
+// scenery generator as the World scene (the land as one picture; roads with their edges, the
+// town blocks and one destination badge per point over it), the truck's marker, the money, the
+// store button, the six popups and the rewards screen.
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "content/scenes/MapIcons.h"
+#include "content/scenes/MapPicture.h"
 #include "content/scenes/MapSceneParts.h"
 #include "content/scenes/ResourceIcons.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/TutorialLayer.h"
 #include "content/scenes/StorePanel.h"
+#include "content/world/SceneryGenerator.h"
 #include "content/world/WorldLayout.h"
 #include "core/Log.h"
 #include "core/ui/MoneyDisplay.h"
@@ -20,6 +24,7 @@
 #include "map/MapSourcePopup.h"
 #include "map/MapText.h"
 #include "map/MapUI.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -44,9 +49,15 @@ constexpr Vector2 kButtonSize{150.0f, 150.0f};
 constexpr float kStripStep = 6.0f;
 constexpr float kTopBarHeight = 110.0f;  // spacing of the squares that draw a slanted road
 
-const Color kSea = Color::Rgba32(58, 96, 122);
-const Color kTerrain = Color::Rgba32(104, 148, 84);
+// Behind the view (the picture covers it; on a window wider than the content the land runs on).
+const Color kLand = Color::Rgba32(92, 128, 78);
 const Color kRoad = Color::Rgba32(72, 72, 78);
+const Color kRoadEdge = Color::Rgba32(236, 230, 208);
+constexpr float kRoadEdgeWidth = 4.0f;  // reference pixels each side
+// Picture pixels per reference pixel of the content: the land is soft-edged anyway, and the
+// roads and badges drawn over it stay sharp.
+constexpr float kPicturePixels = 0.3f;
+const char* const kPictureSprite = "map_picture";
 
 // Interface position of a point of the ground plane: x to the right, z (north) upwards.
 Vector2 MapPosition(const Vector3& world) {
@@ -63,10 +74,12 @@ Image* Rect(GameObject* parent, const std::string& name, Vector2 centre, Vector2
 
 // A road as UI strips: one rectangle when it runs along an axis, otherwise a chain of squares
 // as wide as the road (the interface draws no rotated rectangles).
-void DrawRoad(GameObject* roads, const RoadGraph& graph, const RoadGraph::Road& road) {
+void DrawRoad(GameObject* roads, const RoadGraph& graph, const RoadGraph::Road& road, float widen = 0.0f,
+              Color colour = kRoad) {
     const Vector2 a = MapPosition(graph.nodes()[road.a].position);
     const Vector2 b = MapPosition(graph.nodes()[road.b].position);
-    const float width = std::max(road.width * kScale, 8.0f);
+    const float width = std::max(road.width * kScale, 8.0f) + 2.0f * widen;
+    const Color kRoad = colour;
     const std::string name = "road:" + graph.nodes()[road.a].id + "-" + graph.nodes()[road.b].id;
     const Vector2 d = b - a;
     if (std::abs(d.x) < 0.5f || std::abs(d.y) < 0.5f) {
@@ -96,18 +109,23 @@ std::optional<Kind> KindOf(const std::string& key) {
     return std::nullopt;
 }
 
-Color KindColor(Kind kind) {
-    switch (kind) {
-        case Kind::Garage:
-            return Color::Rgba32(52, 152, 219);
-        case Kind::Source:
-            return Color::Rgba32(39, 174, 96);
-        case Kind::Factory:
-            return Color::Rgba32(230, 126, 34);
-        case Kind::Market:
-            return Color::Rgba32(155, 89, 182);
-    }
-    return Color::White();
+// The land picture for a content of `contentSize` reference pixels, painted again only when the
+// layout or the size changed since the last time (a scene load repaints nothing otherwise, and
+// the interface renderer repacks its sprites only when the library changes).
+void PaintPicture(const WorldLayout& layout, Vector2 contentSize) {
+    static std::string painted;
+    std::string key = std::to_string(layout.size) + ":" + std::to_string(contentSize.x) + "x" +
+                      std::to_string(contentSize.y) + ":" + std::to_string(layout.points.size());
+    for (const WorldPoint& p : layout.points)
+        key += ":" + p.key + std::to_string(p.building.x) + "," + std::to_string(p.building.z);
+    for (const RoadGraph::Road& r : layout.roads.roads()) key += ":" + std::to_string(r.a) + "-" + std::to_string(r.b);
+    if (key == painted && SpriteLibrary::Current().Find(kPictureSprite)) return;
+    painted = key;
+    const int width = std::max(1, static_cast<int>(contentSize.x * kPicturePixels));
+    const int height = std::max(1, static_cast<int>(contentSize.y * kPicturePixels));
+    SpriteLibrary::Current().Register(
+        kPictureSprite,
+        MapPicture::Paint(layout, SceneryGenerator::Generate(layout), contentSize, kScale, width, height));
 }
 
 // The top bar: coins, skips and the store button.
@@ -147,7 +165,7 @@ void Build(const ContentOptions& options) {
     AddTemplates(manager, templates);
 
     GameObject* canvas = UiFactory::Canvas("MapCanvas", 0);
-    Image* sea = UiFactory::Image(canvas, "background", {}, kSea);
+    Image* sea = UiFactory::Image(canvas, "background", {}, kLand);
     UiFactory::Place(sea, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 
     // The view ends at the top bar, so its mask clips the destinations there rather than the bar
@@ -186,17 +204,26 @@ void Build(const ContentOptions& options) {
     StoreUI* store = BuildStorePanel(20);
 
     if (layout) {
-        const float side = layout->size * kScale;
-        Rect(map, "terrain", Vector2(0.0f), Vector2(side, side), kTerrain);
+        // The land covers the whole content, so no scrolling shows anything beyond it.
+        PaintPicture(*layout, contentSize);
+        Image* picture = UiFactory::Image(map, "mapPicture", kPictureSprite, Color::White());
+        picture->GetComponent<RectTransform>()->Stretch();
+        picture->SetRaycastTarget(false);
         GameObject* scenery = UiFactory::Object(map, "Scenery")->gameObject();
         scenery->GetComponent<RectTransform>()->Stretch();
         for (const WorldScenery& s : layout->scenery) {
             const Color c = Color::Parse(s.color).value_or(Color::Rgba32(154, 165, 177));
             Rect(scenery, "scenery", MapPosition(s.position), Vector2(s.size.x, s.size.z) * kScale, c);
         }
+        // Each road over a lighter band a little wider (its edges), as on a printed map.
+        GameObject* edges = UiFactory::Object(map, "RoadEdges")->gameObject();
+        edges->GetComponent<RectTransform>()->Stretch();
         GameObject* roads = UiFactory::Object(map, "Roads")->gameObject();
         roads->GetComponent<RectTransform>()->Stretch();
-        for (const RoadGraph::Road& road : layout->roads.roads()) DrawRoad(roads, layout->roads, road);
+        for (const RoadGraph::Road& road : layout->roads.roads()) {
+            DrawRoad(edges, layout->roads, road, kRoadEdgeWidth, kRoadEdge);
+            DrawRoad(roads, layout->roads, road);
+        }
 
         GameObject* footprints = UiFactory::Object(map, "Footprints")->gameObject();
         footprints->GetComponent<RectTransform>()->Stretch();
@@ -213,9 +240,10 @@ void Build(const ContentOptions& options) {
             Rect(footprints, "footprint:" + p.key, at, Vector2(p.buildingSize.x, p.buildingSize.z) * kScale,
                  Color::Rgba32(200, 190, 170));
 
-            Button* button = UiFactory::Button(buttons, p.key, {}, "circle");
+            Button* button =
+                UiFactory::Button(buttons, p.key, {}, MapIconFor(p.key, *kind == Kind::Factory));
             UiFactory::Place(button, {0.5f, 0.5f}, {0.5f, 0.5f}, at, kButtonSize);
-            button->GetComponent<Image>()->SetColor(KindColor(*kind));
+            button->GetComponent<Image>()->SetColor(Color::White());
             std::string title = MapText::Header(p.key);
             std::replace(title.begin(), title.end(), '_', ' ');  // "COAL MINE" under the button
             Label* caption = UiFactory::Label(button->gameObject(), "caption", title, 34);
@@ -255,5 +283,6 @@ void Build(const ContentOptions& options) {
 void RegisterMapScene(const ContentOptions& options) {
     MapScene::RegisterItemTemplates();
     RegisterResourceIcons();
+    RegisterMapIcons();
     SceneManager::Register("Map", [options](Scene&) { MapScene::Build(options); });
 }

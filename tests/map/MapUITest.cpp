@@ -1,4 +1,7 @@
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/world/WorldLayout.h"
 #include "map/MapSceneFixture.h"
@@ -68,6 +71,49 @@ TEST_F(MapUITest, FromTheGarageTheNeighboursOpenWhollyInView) {
             for (Vector2 f : {Vector2(0.05f), Vector2(0.95f), Vector2(0.05f, 0.95f), Vector2(0.95f, 0.05f),
                               Vector2(0.5f)})
                 EXPECT_TRUE(UiInput::Reaches(control, r.min() + f * r.size())) << f.x << "," << f.y;
+        }
+    }
+    UiScreen::ResetForTests();
+}
+
+// Scrolled as far as it goes either way, at every window size, the view still shows only the map's
+// picture (no empty area beyond it); and opened on any place, that place's badge lies wholly below
+// the top bar.
+TEST_F(MapUITest, TheViewStaysOnThePictureAndEachPlaceOpensBelowTheTopBar) {
+    const std::vector<std::pair<int, int>> sizes = {{800, 600}, {1280, 720}, {1600, 720}, {2400, 1080}, {2560, 1080}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        for (const WorldPoint& point : layout.points) {
+            SCOPED_TRACE(point.key);
+            TearDown();
+            SetUp();
+            UiScreen::SetSize(width, height);
+            PlayerData::general.SetCurrentPosition(point.key);
+            OpenMap();
+            GameObject* viewObject = UiFind::Control("mapView");
+            ASSERT_NE(viewObject, nullptr);
+            const UiRect view = viewObject->GetComponent<RectTransform>()->screenRect();
+            const UiRect bar = UiFind::Control("topBar")->GetComponent<RectTransform>()->screenRect();
+            const UiRect badge = UiFind::Control(point.key)->GetComponent<RectTransform>()->screenRect();
+            // Screen rectangles have y up: the bar's bottom edge is its y.
+            EXPECT_LE(badge.y + badge.height, bar.y + 0.05f);
+            EXPECT_GE(badge.y, view.y - 0.05f);
+            EXPECT_GE(badge.x, view.x - 0.05f);
+            EXPECT_LE(badge.x + badge.width, view.x + view.width + 0.05f);
+            if (point.key != layout.points.front().key) continue;  // the corners once per size
+            auto* scroll = viewObject->GetComponent<ScrollView>();
+            for (Vector2 push : {Vector2(1e6f, 1e6f), Vector2(-1e6f, 1e6f), Vector2(1e6f, -1e6f), Vector2(-1e6f, -1e6f)}) {
+                SCOPED_TRACE(std::to_string(push.x) + "," + std::to_string(push.y));
+                scroll->ScrollBy(push);
+                Step();
+                GameObject* picture = UiFind::Control("mapPicture");
+                ASSERT_NE(picture, nullptr);
+                const UiRect land = picture->GetComponent<RectTransform>()->screenRect();
+                EXPECT_LE(land.x, view.x + 0.05f);
+                EXPECT_LE(land.y, view.y + 0.05f);
+                EXPECT_GE(land.x + land.width, view.x + view.width - 0.05f);
+                EXPECT_GE(land.y + land.height, view.y + view.height - 0.05f);
+            }
         }
     }
     UiScreen::ResetForTests();

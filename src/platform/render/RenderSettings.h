@@ -41,11 +41,22 @@ public:
     void SetQualityLevel(int level);
 
     // The environment: background, the light that reaches surfaces the main light does not,
-    // and a linear fog toward the sky colour from fogStart to fogEnd metres.
+    // and a linear fog toward the sky colour from fogStart to fogEnd metres. Nothing farther
+    // than fogEnd is drawn: it is the view distance.
     const Vector3& skyColor() const { return skyColor_; }
     void SetSkyColor(const Vector3& c) { skyColor_ = c; }
+    // The sky is a gradient from skyColor at the horizon (the fog's colour too) to the zenith,
+    // with the sun drawn where the main light comes from.
+    const Vector3& skyZenithColor() const { return skyZenithColor_; }
+    void SetSkyZenithColor(const Vector3& c) { skyZenithColor_ = c; }
+    const Vector3& sunColor() const { return sunColor_; }
+    void SetSunColor(const Vector3& c) { sunColor_ = c; }
+    // Ambient light of faces turned to the sky, and of faces turned to the ground (mixed by the
+    // normal's height in between).
     const Vector3& ambientColor() const { return ambientColor_; }
     void SetAmbientColor(const Vector3& c) { ambientColor_ = c; }
+    const Vector3& groundAmbientColor() const { return groundAmbientColor_; }
+    void SetGroundAmbientColor(const Vector3& c) { groundAmbientColor_ = c; }
     float fogStart() const { return fogStart_; }
     float fogEnd() const { return fogEnd_; }
     void SetFog(float start, float end) {
@@ -61,8 +72,11 @@ private:
     float shadowDistance_ = 50.0f;
     int targetFrameRate_ = 30;
     int qualityLevel_ = 1;
-    Vector3 skyColor_{0.53f, 0.72f, 0.90f};
-    Vector3 ambientColor_{0.42f, 0.46f, 0.52f};
-    float fogStart_ = 250.0f;
-    float fogEnd_ = 900.0f;
+    Vector3 skyColor_{0.70f, 0.80f, 0.88f};
+    Vector3 skyZenithColor_{0.27f, 0.50f, 0.84f};
+    Vector3 sunColor_{1.0f, 0.93f, 0.76f};
+    Vector3 ambientColor_{0.48f, 0.52f, 0.58f};
+    Vector3 groundAmbientColor_{0.38f, 0.36f, 0.31f};
+    float fogStart_ = 80.0f;
+    float fogEnd_ = 330.0f;
 };

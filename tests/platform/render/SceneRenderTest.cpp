@@ -73,6 +73,7 @@ protected:
         const std::string path = dir.file("shot.png");
         EXPECT_TRUE(backend_->SaveScreenshot(path));
         PngFile::Image image;
+        backend_->WaitForScreenshots();
         EXPECT_TRUE(PngFile::Read(path, &image));
         return image;
     }
@@ -208,6 +209,63 @@ TEST_F(SceneRenderTest, OnlyWhatTheViewOrTheShadowsNeedIsDrawn) {
     const auto after = backend_->sceneRenderer().stats();
     EXPECT_EQ(after.instances, 2) << "the box and the far one";
     EXPECT_EQ(after.shadowInstances, 1) << "casters are culled to the shadow distance";
+}
+
+// The sky runs from the horizon's colour (the fog's) to a deeper blue overhead; nothing beyond the
+// fog's end is drawn, nor anything beyond its own draw distance, moving or static.
+TEST_F(SceneRenderTest, TheSkyDeepensOverheadAndNothingIsDrawnPastTheViewDistance) {
+    RenderSettings& settings = RenderSettings::Current();
+    settings.SetFog(20.0f, 120.0f);
+    auto add = [](const char* name, const Vector3& at, bool isStatic, float drawDistance) {
+        auto* o = GameObject::Create(name);
+        o->transform().SetPosition(at);
+        auto* r = o->AddComponent<MeshRenderer>(ProceduralMeshes::Box(), Material::Create(Vector4(1)));
+        r->SetStatic(isStatic);
+        r->SetDrawDistance(drawDistance);
+    };
+    Shoot();
+    const auto base = backend_->sceneRenderer().stats();
+    add("PastTheFog", Vector3(0.0f, 1.0f, 160.0f), false, 0.0f);
+    add("PastTheFogStatic", Vector3(30.0f, 1.0f, 160.0f), true, 0.0f);
+    add("PastItsOwnReach", Vector3(3.0f, 1.0f, 40.0f), false, 30.0f);
+    add("PastItsOwnReachStatic", Vector3(-6.0f, 1.0f, 40.0f), true, 30.0f);
+    add("WithinItsReach", Vector3(-3.0f, 1.0f, 10.0f), false, 60.0f);
+    Shoot();
+    const auto after = backend_->sceneRenderer().stats();
+    EXPECT_EQ(after.instances, base.instances + 1) << "only the one within its reach";
+    EXPECT_EQ(after.staticChunks, base.staticChunks) << "the static ones out of reach are left out";
+    EXPECT_GE(after.culledByDistance, base.culledByDistance + 4);
+
+    // Looking up: the top of the picture is the zenith's colour, the bottom near the horizon's.
+    camera_->transform()->SetRotation(glm::quatLookAtLH(glm::normalize(Vector3(0.0f, 1.0f, 0.2f)), math::Up));
+    camera_->SetFieldOfView(90.0f);
+    settings.SetSkyColor(Vector3(0.9f, 0.9f, 0.9f));
+    settings.SetSkyZenithColor(Vector3(0.1f, 0.2f, 0.8f));
+    const PngFile::Image image = Shoot();
+    const uint8_t* overhead = image.At(kWidth / 2, kHeight / 2);
+    EXPECT_LT(overhead[0], 80) << "deep blue straight up";
+    EXPECT_GT(overhead[2], 150);
+}
+
+// A static renderer with a draw distance is left out beyond it (its own chunk; the ground, with
+// none, is drawn at any distance), and drawn again when it is near enough.
+TEST_F(SceneRenderTest, StaticPiecesEndAtTheirDrawDistance) {
+    auto* far = GameObject::Create("FarPost");
+    far->transform().SetPosition(Vector3(0.0f, 2.0f, 70.0f));  // about 80 m from the camera, in view
+    auto* r = far->AddComponent<MeshRenderer>(ProceduralMeshes::Box({3.0f, 4.0f, 3.0f}),
+                                              Material::Create(Material::Rgb(220, 30, 30)));
+    r->SetStatic(true);
+    struct Case {
+        float drawDistance;
+        bool drawn;
+    };
+    for (const Case& c : {Case{0.0f, true}, Case{120.0f, true}, Case{50.0f, false}, Case{90.0f, true}}) {
+        r->SetDrawDistance(c.drawDistance);
+        const PngFile::Image image = Shoot();
+        EXPECT_EQ(backend_->sceneRenderer().stats().staticChunks, c.drawn ? 2 : 1) << c.drawDistance;
+        const Rgb post = PixelAt(image, Vector3(0.0f, 2.0f, 68.5f));
+        EXPECT_EQ(post.r > post.b + 60, c.drawn) << "red post or blue sky at draw distance " << c.drawDistance;
+    }
 }
 
 TEST_F(SceneRenderTest, MirroredObjectsShowTheirOutside) {

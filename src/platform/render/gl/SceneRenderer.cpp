@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include <glm/gtc/constants.hpp>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
@@ -12,9 +15,88 @@
 #include "platform/render/gl/SceneShaders.h"
 #include "platform/runtime/GameObject.h"
 
+namespace {
+// Distance from `p` to the box (0 inside it).
+float DistanceToBox(const Vector3& p, const Vector3& lo, const Vector3& hi) {
+    return glm::length(glm::max(glm::max(lo - p, p - hi), Vector3(0.0f)));
+}
+}  // namespace
+
 SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+    if (skyIbo_) glDeleteBuffers(1, &skyIbo_);
+}
+
+bool SceneRenderer::BuildSky(std::string* error) {
+    using namespace SceneShaders;
+    if (!sky_.Build(kSkyVertex, kSkyFragment, "", error) ||
+        !sun_.Build(kSkyVertex, kSkyFragment, "#define SUN_DISC\n", error))
+        return false;
+    // Rings of the dome by elevation, closer together near the horizon where the colour turns.
+    static constexpr float kRings[] = {-90, -20, -4, 0, 2, 5, 10, 18, 30, 48, 70, 90};
+    constexpr int kSegments = 32;
+    std::vector<float> dirs;
+    std::vector<uint32_t> indices;
+    const int rings = static_cast<int>(std::size(kRings));
+    for (int r = 0; r < rings; ++r) {
+        const float el = glm::radians(kRings[r]);
+        for (int a = 0; a <= kSegments; ++a) {
+            const float az = glm::two_pi<float>() * static_cast<float>(a) / kSegments;
+            dirs.insert(dirs.end(), {std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)});
+        }
+    }
+    // Both windings would do (the sky is drawn without culling); kept consistent anyway.
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int a = 0; a < kSegments; ++a) {
+            const auto i = static_cast<uint32_t>(r * (kSegments + 1) + a), j = i + kSegments + 1;
+            indices.insert(indices.end(), {i, j, i + 1, i + 1, j, j + 1});
+        }
+    skyIndexCount_ = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(float)), dirs.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::DrawSky(const Matrix4& rotationProj, const Vector3& toSun) {
+    const RenderSettings& settings = RenderSettings::Current();
+    // Only where the depth is still the cleared far plane: the world has covered the rest.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (ShaderProgram* p : {&sky_, &sun_}) {
+        p->Use();
+        p->Set("uRotationProj", rotationProj);
+        p->Set("uToSun", toSun);
+        p->Set("uHorizon", settings.skyColor());
+        p->Set("uZenith", settings.skyZenithColor());
+        p->Set("uSunColor", settings.sunColor());
+        p->Set("uSunRadius", glm::radians(2.2f));
+        if (p == &sky_) {
+            glBindVertexArray(skyVao_);
+            glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+        } else if (toSun.y > -0.05f) {
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLE_FAN, 0, 18);
+        }
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 bool SceneRenderer::Init(std::string* error) {
@@ -25,10 +107,11 @@ bool SceneRenderer::Init(std::string* error) {
         !depthInstanced_.Build(kDepthVertex, kDepthFragment, "#define INSTANCED\n", error) ||
         !upscale_.Build(kUpscaleVertex, kUpscaleFragment, "", error))
         return false;
+    glGenVertexArrays(1, &emptyVao_);
+    if (!BuildSky(error)) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     maxSamples_ = std::max(maxSamples_, 1);
     glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(1, &emptyVao_);
     // Bound when shadows are off, so the sampler always has a complete depth texture.
     if (!noShadow_.Ensure(1)) {
         if (error) *error = "the driver cannot make a depth texture framebuffer";
@@ -41,7 +124,22 @@ bool SceneRenderer::Init(std::string* error) {
     return true;
 }
 
-void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow) {
+void SceneRenderer::Prepare(const RenderSettings& settings) {
+    if (settings.mainLightCastShadows() && settings.shadowDistance() > 0.0f) return;
+    BuildUnshadowed();
+}
+
+void SceneRenderer::BuildUnshadowed() {
+    if (unshadowedTried_) return;
+    unshadowedTried_ = true;
+    using namespace SceneShaders;
+    std::string error;
+    unshadowed_ = litStaticNoShadow_.Build(kLitVertex, kLitFragment, "#define NO_SHADOWS\n", &error) &&
+                  litInstancedNoShadow_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n#define NO_SHADOWS\n",
+                                              &error);
+}
+
+void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow, const Vector3& eye, float viewDistance) {
     for (size_t i = 0; i < groupCount_; ++i) {
         groups_[i].view.clear();
         groups_[i].shadow.clear();
@@ -57,6 +155,11 @@ void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow) {
         const float scale = std::max(
             {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
         const float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale;
+        const float reach = r->drawDistance() > 0.0f ? std::min(r->drawDistance(), viewDistance) : viewDistance;
+        if (glm::length(centre - eye) - radius > reach) {
+            ++stats_.culledByDistance;
+            continue;
+        }
         const bool inView = view.IntersectsSphere(centre, radius);
         const bool inShadow = shadow && r->castShadows() && shadow->IntersectsSphere(centre, radius);
         if (!inView && !inShadow) continue;
@@ -122,6 +225,8 @@ void SceneRenderer::DrawGroups(bool shadowPass) {
                                 reinterpret_cast<const void*>(sub.indexStart * sizeof(uint32_t)),
                                 static_cast<GLsizei>(list.size()));
         ++(shadowPass ? stats_.shadowDraws : stats_.drawCalls);
+        (shadowPass ? stats_.shadowTriangles : stats_.triangles) +=
+            static_cast<long>(sub.indexCount / 3) * static_cast<long>(list.size());
         (shadowPass ? stats_.shadowInstances : stats_.instances) += static_cast<int>(list.size());
     }
 }
@@ -175,7 +280,15 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     const Frustum shadowFrustum(sf.viewProjection);
 
     staticBatch_.Update(MeshRenderer::active());
-    Gather(viewFrustum, shadows ? &shadowFrustum : nullptr);
+    const Vector3 eye = camera->transform()->position();
+    // Past the fog's end the land is the sky's colour: nothing there need be drawn.
+    const float viewDistance = std::max(settings.fogEnd(), 1.0f);
+    Gather(viewFrustum, shadows ? &shadowFrustum : nullptr, eye, viewDistance);
+    // Chunks close enough to draw: within the view distance and their own cull distance.
+    auto nearEnough = [&](const StaticBatch::Chunk& c, const Vector3& lo, const Vector3& hi) {
+        const float reach = c.drawDistance > 0.0f ? std::min(c.drawDistance, viewDistance) : viewDistance;
+        return DistanceToBox(eye, lo, hi) <= reach;
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -194,10 +307,13 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         depthStatic_.Use();
         depthStatic_.Set("uViewProj", sf.viewProjection);
         for (const auto& c : staticBatch_.chunks()) {
-            if (c.casterIndexCount == 0 || !shadowFrustum.IntersectsBox(c.casterMin, c.casterMax)) continue;
+            if (c.casterIndexCount == 0 || !shadowFrustum.IntersectsBox(c.casterMin, c.casterMax) ||
+                !nearEnough(c, c.casterMin, c.casterMax))
+                continue;
             glBindVertexArray(c.vao);
             glDrawElements(GL_TRIANGLES, c.casterIndexCount, GL_UNSIGNED_INT, nullptr);
             ++stats_.shadowDraws;
+            stats_.shadowTriangles += c.casterIndexCount / 3;
         }
         depthInstanced_.Use();
         depthInstanced_.Set("uViewProj", sf.viewProjection);
@@ -219,18 +335,22 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
 
     // Without shadows the programs that never sample the map (built the first time they are
     // needed; if the driver refuses them, the shadowed ones with the blank map draw the same).
-    if (!stats_.shadows && !unshadowedTried_) {
-        unshadowedTried_ = true;
+    if (!stats_.shadows) BuildUnshadowed();
+    // Large shadow maps (the high preset) with four lookups, built the first time they are needed.
+    const bool wantPcf = stats_.shadows && settings.mainLightShadowmapResolution() >= 1024;
+    if (wantPcf && !pcfTried_) {
+        pcfTried_ = true;
         using namespace SceneShaders;
         std::string error;
-        unshadowed_ = litStaticNoShadow_.Build(kLitVertex, kLitFragment, "#define NO_SHADOWS\n", &error) &&
-                      litInstancedNoShadow_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n#define NO_SHADOWS\n",
-                                            &error);
+        pcf_ = litStaticPcf_.Build(kLitVertex, kLitFragment, "#define PCF4\n", &error) &&
+               litInstancedPcf_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n#define PCF4\n", &error);
     }
     const bool sampleShadows = stats_.shadows || !unshadowed_;
-    ShaderProgram& litStatic = sampleShadows ? litStatic_ : litStaticNoShadow_;
-    ShaderProgram& litInstanced = sampleShadows ? litInstanced_ : litInstancedNoShadow_;
+    const bool pcf = wantPcf && pcf_;
+    ShaderProgram& litStatic = pcf ? litStaticPcf_ : sampleShadows ? litStatic_ : litStaticNoShadow_;
+    ShaderProgram& litInstanced = pcf ? litInstancedPcf_ : sampleShadows ? litInstanced_ : litInstancedNoShadow_;
     stats_.shadowSampling = sampleShadows;
+    stats_.shadowTaps = stats_.shadows ? (pcf ? 4 : 1) : 0;
 
     const Vector3 toLight = light ? -light->direction() : Vector3(0.0f, 1.0f, 0.0f);
     const Vector3 lightColor = light ? light->color() * light->intensity() : Vector3(0.0f);
@@ -242,25 +362,43 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         p->Set("uToLight", toLight);
         p->Set("uLightColor", lightColor);
         p->Set("uAmbient", settings.ambientColor());
-        p->Set("uCameraPos", camera->transform()->position());
+        p->Set("uGroundAmbient", settings.groundAmbientColor());
+        p->Set("uCameraPos", eye);
         p->Set("uFog", Vector2(settings.fogStart(), 1.0f / fogSpan));
         p->Set("uFogColor", sky);
         p->Set("uShadowStrength", light ? std::clamp(light->shadowStrength(), 0.0f, 1.0f) : 0.0f);
         p->Set("uNormalOffset", sf.texelSize * 1.5f);
         p->Set("uShadowsOn", stats_.shadows ? 1.0f : 0.0f);
         p->Set("uShadowMap", 0);
+        if (pcf) p->Set("uTexel", 1.0f / static_cast<float>(std::max(shadowMap_.resolution(), 1)));
     }
     litStatic.Use();
+    // Nearest first, so the depth test turns away what lies behind before it is shaded.
+    visibleChunks_.clear();
     for (const auto& c : staticBatch_.chunks()) {
         if (!viewFrustum.IntersectsBox(c.boundsMin, c.boundsMax)) continue;
+        if (!nearEnough(c, c.boundsMin, c.boundsMax)) {
+            ++stats_.culledByDistance;
+            continue;
+        }
+        visibleChunks_.emplace_back(DistanceToBox(eye, c.boundsMin, c.boundsMax), &c);
+    }
+    std::sort(visibleChunks_.begin(), visibleChunks_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, chunk] : visibleChunks_) {
+        const StaticBatch::Chunk& c = *chunk;
         glBindVertexArray(c.vao);
         glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
+        stats_.triangles += c.indexCount / 3;
         ++stats_.staticChunks;
     }
     litInstanced.Use();
     DrawGroups(false);
     glFrontFace(GL_CW);
+    Matrix4 rotationView = view;
+    rotationView[3] = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+    DrawSky(camera->ProjectionMatrix(aspect) * rotationView, toLight);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -14,8 +15,10 @@
 #include "platform/render/gl/StaticBatch.h"
 
 // Draws the 3D scene as `RenderSettings::Current()` asks: the main light's shadow map (casters
-// culled to the shadow distance), then the sky, the batched static world and the moving meshes
-// (one instanced draw per mesh and submesh) through `Camera::main()`, at the render scale and
+// culled to the shadow distance), then the batched static world and the moving meshes
+// (one instanced draw per mesh and submesh) and the sky where nothing else was, through
+// `Camera::main()`; nothing is drawn beyond the fog's end (there the land is the sky's colour
+// anyway) or beyond a renderer's own cull distance. At the render scale and
 // multisample count, resolved and scaled up into the caller's framebuffer. Needs a current GL 3.3
 // core context for its whole life; main thread only.
 class SceneRenderer {
@@ -25,9 +28,13 @@ public:
         int instances = 0;        // moving meshes drawn in the view
         int shadowInstances = 0;  // moving meshes drawn into the shadow map
         int staticChunks = 0;
+        int culledByDistance = 0;
+        long triangles = 0;        // drawn in the scene pass (the world and the moving meshes)
+        long shadowTriangles = 0;  // drawn into the shadow map  // static chunks and moving meshes beyond the view or cull distance
         int shadowDraws = 0;
         bool shadows = false;
         bool shadowSampling = false;  // the scene pass looked the shadow map up
+        int shadowTaps = 0;           // filtered lookups per pixel (0 without shadows)
         int sceneWidth = 0, sceneHeight = 0, samples = 1;
     };
 
@@ -38,6 +45,11 @@ public:
 
     // Compiles the shaders; false with the reason in `error`.
     bool Init(std::string* error);
+    // Builds the programs that Init leaves to their first use and `settings` will ask for (the
+    // shadow-less variants when shadows are off), so the frame that first needs them does not
+    // compile; the backend calls it while a transition's countdown runs. Programs a later change
+    // of settings needs are still built at first use.
+    void Prepare(const class RenderSettings& settings);
     // Draws into framebuffer `target` (0: the window) of width x height pixels.
     void Render(GLuint target, int width, int height);
     const Stats& stats() const { return stats_; }
@@ -51,15 +63,24 @@ private:
         std::vector<InstanceData> view, shadow;
         size_t viewOffset = 0, shadowOffset = 0;
     };
-    void Gather(const class Frustum& view, const class Frustum* shadow);
+    void BuildUnshadowed();
+    void Gather(const class Frustum& view, const class Frustum* shadow, const Vector3& eye, float viewDistance);
     void DrawGroups(bool shadowPass);
+    bool BuildSky(std::string* error);
+    void DrawSky(const Matrix4& rotationProj, const Vector3& toSun);
 
     ShaderProgram litStatic_, litInstanced_, depthStatic_, depthInstanced_, upscale_;
     ShaderProgram litStaticNoShadow_, litInstancedNoShadow_;  // shadows off: no shadow-map lookup
     bool unshadowedTried_ = false, unshadowed_ = false;
+    ShaderProgram litStaticPcf_, litInstancedPcf_;  // four filtered lookups (large shadow maps)
+    bool pcfTried_ = false, pcf_ = false;
+    ShaderProgram sky_, sun_;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
     GLuint emptyVao_ = 0;
     GpuMeshCache meshes_;
     StaticBatch staticBatch_;
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks_;  // reused every frame
     RenderTarget sceneTarget_, resolveTarget_;
     ShadowMapTarget shadowMap_, noShadow_;
     GLuint instanceBuffer_ = 0;

@@ -6,6 +6,10 @@
 // vertices are already in world space and carry their colour (the batched static world).
 // NO_SHADOWS leaves the shadow map out altogether (shadows off): the lookup is a good part of the
 // fragment stage's cost on software GL, and the answer would be "lit" everywhere anyway.
+// PCF4 takes four filtered lookups a texel apart instead of one (the high preset): each is a 2x2
+// comparison already, so the shadow's edge is a soft ramp over about three texels, not a saw.
+// The ambient term is a hemisphere: sky-tinted on faces turned up, ground-tinted on faces turned
+// down, so a side the sun does not reach is never black.
 namespace SceneShaders {
 
 inline constexpr const char* kLitVertex = R"(#version 330 core
@@ -28,6 +32,7 @@ uniform mat4 uShadowMatrix;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec2 uFog;  // start, 1 / (end - start)
 uniform float uShadowStrength;
@@ -52,11 +57,12 @@ void main() {
 #endif
     float ndl = max(dot(n, uToLight), 0.0);
     vec3 direct = aColor.rgb * uLightColor * ndl;
+    vec3 ambient = aColor.rgb * mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
 #ifdef NO_SHADOWS
-    vBase = aColor.rgb * uAmbient + aEmission.rgb + direct;
+    vBase = ambient + aEmission.rgb + direct;
 #else
     float shadowed = uShadowsOn * aEmission.a * uShadowStrength;
-    vBase = aColor.rgb * uAmbient + aEmission.rgb + direct * (1.0 - shadowed);
+    vBase = ambient + aEmission.rgb + direct * (1.0 - shadowed);
     vDirect = direct * shadowed;
     // Normal offset: pull the lookup off the surface, more where the light grazes it.
     vec3 s = (uShadowMatrix * vec4(world + n * (uNormalOffset * (1.0 - ndl)), 1.0)).xyz;
@@ -76,13 +82,23 @@ uniform sampler2DShadow uShadowMap;
 #endif
 in float vFog;
 uniform vec3 uFogColor;
+#ifdef PCF4
+uniform float uTexel;  // one shadow-map texel in texture coordinates
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef NO_SHADOWS
     fragColor = vec4(mix(vBase, uFogColor, vFog), 1.0);
 #else
     // Outside the map the border (depth 1) answers "lit"; GL_LINEAR gives 2x2 filtering.
+#ifdef PCF4
+    float lit = 0.25 * (texture(uShadowMap, vShadowCoord + vec3(-0.5 * uTexel, -0.5 * uTexel, 0.0)) +
+                        texture(uShadowMap, vShadowCoord + vec3(0.5 * uTexel, -0.5 * uTexel, 0.0)) +
+                        texture(uShadowMap, vShadowCoord + vec3(-0.5 * uTexel, 0.5 * uTexel, 0.0)) +
+                        texture(uShadowMap, vShadowCoord + vec3(0.5 * uTexel, 0.5 * uTexel, 0.0)));
+#else
     float lit = texture(uShadowMap, vShadowCoord);
+#endif
     fragColor = vec4(mix(vBase + vDirect * lit, uFogColor, vFog), 1.0);
 #endif
 }
@@ -109,6 +125,49 @@ void main() {
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
+)";
+
+// The sky: a dome round the camera, drawn after the world where nothing else was (its depth is
+// the far plane's), coloured per vertex from the horizon to the zenith with a glow round the
+// sun. Below the horizon it is the horizon's colour, which is also the fog's, so the fogged land
+// runs into the sky without an edge. SUN_DISC draws the sun itself as a fan of gl_VertexID
+// (vertex 0 the centre) instead of the dome.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+#ifndef SUN_DISC
+layout(location = 0) in vec3 aDir;
+#endif
+uniform mat4 uRotationProj;  // projection * view without the camera's position
+uniform vec3 uToSun;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunColor;
+uniform float uSunRadius;  // radians
+out vec3 vColor;
+void main() {
+#ifdef SUN_DISC
+    vec3 side = normalize(cross(abs(uToSun.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), uToSun));
+    vec3 up = cross(uToSun, side);
+    float a = float(gl_VertexID - 1) * (6.2831853 / 16.0);
+    float r = gl_VertexID == 0 ? 0.0 : uSunRadius;
+    vec3 dir = normalize(uToSun + (side * cos(a) + up * sin(a)) * r);
+    vColor = uSunColor;
+#else
+    vec3 dir = normalize(aDir);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.55));
+    float toSun = max(dot(dir, uToSun), 0.0);
+    float glow = 0.35 * pow(toSun, 6.0) + 0.12 * pow(toSun, 2.0);
+    vColor = sky + uSunColor * glow * smoothstep(-0.05, 0.05, dir.y);
+#endif
+    vec4 p = uRotationProj * vec4(dir, 0.0);
+    gl_Position = p.xyww;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // The scaled scene drawn over the whole target: one triangle that covers the screen.
