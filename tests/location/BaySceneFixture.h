@@ -144,12 +144,13 @@ protected:
         SceneManager::LoadScene("Location");
         Step(3);
     }
-    // Runs until the bay driver has parked the truck in the loading area.
+    // Runs until the bay driver has parked the truck in the loading area and the loading button,
+    // which waits for the truck to stand, shows.
     bool DriveIntoLoadingArea() {
         return StepUntil([] {
             GameObject* o = GameObject::Find("BayDriver");
             auto* driver = o ? o->GetComponent<BayDriver>() : nullptr;
-            return driver && driver->phase() == BayDriver::Phase::Parked;
+            return driver && driver->phase() == BayDriver::Phase::Parked && Shown("loadingButton");
         }, 60 * 60);
     }
     // Runs until the truck has left through the exit.
