@@ -163,7 +163,7 @@ std::vector<std::string> PlayArgs(const std::string& store, const std::string& s
 const std::string kPlay = std::string(kGaragePurchases) +
                           "tap playButton\nwait-scene Map\ntap forest\ntap MapSourcePopup/Drive\ntap MapTeleportPopup/Drive\n"
                           "wait-scene World\nwait-scene Map\ntap forest\ntap logs\nwait-scene Location\n"
-                          "wait 10\ntap loadingButton\ntap SelectAutomatic\nslide slider 5\ntap actionButton\n"
+                          "wait 18\ntap loadingButton\ntap SelectAutomatic\nslide slider 5\ntap actionButton\n"
                           "wait-scene Map\n";
 
 int StormSize(int byDefault) {

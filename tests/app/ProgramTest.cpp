@@ -153,7 +153,7 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToFiveLogsBoughtInTheForestsLoadin
                              "tap forest\n"
                              "tap logs\n"
                              "wait-scene Location\n"
-                             "wait 10\n"
+                             "wait 18\n"
                              "tap loadingButton\n"
                              "tap SelectAutomatic\n"
                              "slide slider 5\n"

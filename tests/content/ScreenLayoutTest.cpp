@@ -65,8 +65,8 @@ const std::vector<Screen> kScreens = {
     // The forest's bay, come to buy Logs: its popups open once the driver has parked the truck in
     // the loading area.
     {"Location",
-     {"", "wait 12\ntap loadingButton", "wait 12\ntap loadingButton\ntap SelectAutomatic",
-      "wait 12\ntap loadingButton\ntap SelectManual"},
+     {"", "wait 18\ntap loadingButton", "wait 18\ntap loadingButton\ntap SelectAutomatic",
+      "wait 18\ntap loadingButton\ntap SelectManual"},
      {{"gm_tutorial_complete", 1}},
      {{"gm_general_position", "forest"},
       {"gm_point_local_action", "purchase"},
@@ -96,7 +96,7 @@ const std::vector<Screen> kScreens = {
      true},
     // The sawmill's bay with Planks aboard where Logs are pending: the warning.
     {"Location",
-     {"wait 12\ntap loadingButton"},
+     {"wait 18\ntap loadingButton"},
      {{"gm_tutorial_complete", 1}},
      {{"gm_general_position", "sawmill"},
       {"gm_point_local_action", "import"},
@@ -109,7 +109,7 @@ const std::vector<Screen> kScreens = {
      true},
     // No trailer: the notice.
     {"Location",
-     {"wait 12\ntap loadingButton"},
+     {"wait 18\ntap loadingButton"},
      {{"gm_tutorial_complete", 1}},
      {{"gm_general_position", "forest"}, {"gm_general_vehicle", "mimas"}, {"gm_vehicle_mimas_trailer", "none"}},
      true},
