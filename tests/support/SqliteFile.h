@@ -7,3 +7,5 @@ std::optional<std::string> ReadStoredText(const std::string& dbPath, const std::
 bool WriteStoredValue(const std::string& dbPath, const std::string& key, const std::string& kind,
                       const std::string& valueSql);
 std::string IntegrityCheck(const std::string& dbPath);
+// The whole save as the sqlite3 shell's .dump prints it (empty when the shell cannot read it).
+std::string DumpStore(const std::string& dbPath);
