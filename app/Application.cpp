@@ -21,6 +21,7 @@
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "location/BayDriver.h"
 #include "world/AutoDriver.h"
 
 namespace {
@@ -85,7 +86,9 @@ int RunApplication(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     if (!cl.probeUrl.empty()) ApplicationManager::probeUrl = cl.probeUrl;
-    AutoDriver::enabledForWorld = cl.autodrive;
+    AutoDriver::enabledForWorld = cl.autodrive || cl.autoplay;
+    // The bot closes the bay's loading popup itself, as the player (the tutorial waits for that).
+    BayDriver::closesLoadingPopup = !cl.autoplay;
     ContentOptions content;
     content.dataDir = dataDir;
     content.saveDir = saveDir.string();
@@ -115,7 +118,8 @@ int RunApplication(int argc, char** argv) {
         window.height = cl.height;
         // Runs that end by themselves (tests, screenshots, scripts) advance a fixed 1/60 s a
         // frame, so what they show does not depend on the machine's speed.
-        if (cl.frames || cl.seconds || !cl.scriptPath.empty() || !cl.screenshotPath.empty())
+        if (cl.frames || cl.seconds || !cl.scriptPath.empty() || !cl.screenshotPath.empty() ||
+            !cl.autoplayShots.empty())
             window.fixedFrameDelta = 1.0 / 60.0;
         auto desktop = DesktopBackend::Create(window, &error);
         if (!desktop) {

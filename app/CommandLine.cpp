@@ -37,6 +37,9 @@ std::string CommandLine::Usage() {
            "  --record FILE       write what the player does as an input script that replays the run\n"
            "  --exec \"CMD\"        run a debug console command at start (may be given more than once)\n"
            "  --autodrive         drive the truck along the roads to the destination\n"
+           "  --autoplay          a bot plays: the tutorial, then trading (ends with the tutorial\n"
+           "                      unless --frames or --seconds is given; status 3 when it is stuck)\n"
+           "  --autoplay-shots DIR  with --autoplay, a screenshot of each tutorial step into DIR\n"
            "  --screenshot FILE   save the last rendered frame as PNG at exit\n"
            "  --width W           window width in pixels (default 1280)\n"
            "  --height H          window height in pixels (default 720)\n"
@@ -61,6 +64,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         {"--record", [&](const std::string& v) { return !v.empty() && (cl.recordPath = v, true); }},
         {"--exec", [&](const std::string& v) { return !v.empty() && (cl.exec.push_back(v), true); }},
         {"--screenshot", [&](const std::string& v) { return !v.empty() && (cl.screenshotPath = v, true); }},
+        {"--autoplay-shots", [&](const std::string& v) { return !v.empty() && (cl.autoplayShots = v, true); }},
         {"--probe-url", [&](const std::string& v) { return !v.empty() && (cl.probeUrl = v, true); }},
         {"--width", [&](const std::string& v) { long n; return ParseLong(v, &n) && n >= 64 && n <= 16384 && (cl.width = int(n), true); }},
         {"--height", [&](const std::string& v) { long n; return ParseLong(v, &n) && n >= 64 && n <= 16384 && (cl.height = int(n), true); }},
@@ -72,10 +76,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             inlineValue = flag.substr(eq + 1);
             flag = flag.substr(0, eq);
         }
-        if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--autodrive") {
+        if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--autodrive" || flag == "--autoplay") {
             if (inlineValue) return fail("option " + flag + " takes no value");
             if (flag == "--headless") cl.headless = true;
             else if (flag == "--autodrive") cl.autodrive = true;
+            else if (flag == "--autoplay") cl.autoplay = true;
             else cl.help = true;
             continue;
         }
@@ -87,5 +92,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         else return fail("option " + flag + " needs a value");
         if (!it->second(value)) return fail("bad value for " + flag + ": \"" + value + "\"");
     }
+    // Two players at once would fight over the same controls.
+    if (cl.autoplay && !cl.scriptPath.empty()) return fail("--autoplay and --script cannot be used together");
+    if (!cl.autoplayShots.empty() && !cl.autoplay) return fail("--autoplay-shots needs --autoplay");
+    // The bot leaves the bay's loading popup to itself, which a replay's drivers would not.
+    if (cl.autoplay && !cl.recordPath.empty()) return fail("--autoplay and --record cannot be used together");
     return cl;
 }

@@ -18,6 +18,8 @@ struct CommandLine {
     std::string screenshotPath;
     std::string probeUrl;      // empty: the built-in address of the internet check
     bool autodrive = false;
+    bool autoplay = false;          // the bot plays (implies autodrive)
+    std::string autoplayShots;      // the bot saves a screenshot of each tutorial step here
     int width = 1280;
     int height = 720;
 

@@ -1,8 +1,10 @@
 #include "app/RunControl.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "bot/AutoPlayer.h"
 #include "platform/console/DebugConsole.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/runtime/Runtime.h"
@@ -47,11 +49,24 @@ bool RunControl::Start(const CommandLine& cl, Backend& backend, int* status) {
         if (auto* desktop = dynamic_cast<DesktopBackend*>(&backend))
             script_->SetResize([desktop](int w, int h) { desktop->SetWindowSize(w, h); });
     }
+    if (cl.autoplay) {
+        autoplay_ = std::make_unique<AutoPlayer>();
+        // Without a limit the bot's run is the tutorial; with one it trades on until the limit.
+        autoplay_->SetStopAfterTutorial(!cl.frames && !cl.seconds);
+        if (!cl.autoplayShots.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(cl.autoplayShots, ec);
+            Backend* b = &backend;
+            const std::filesystem::path dir = cl.autoplayShots;
+            autoplay_->SetStepShots([b, dir](const std::string& file) { return b->SaveScreenshot((dir / file).string()); });
+        }
+    }
     commands_ = cl.exec;
     if (!commands_.empty())
         commandsHook_ = Runtime::Get().AddHook(Runtime::Phase::EndOfFrame, [this] { RunCommands(); });
     // After the commands' hook: at the end of the first frame the commands run before line one.
     if (script_) script_->Attach();
+    if (autoplay_) autoplay_->Attach();
     return true;
 }
 
@@ -80,7 +95,7 @@ double RunControl::FrameDelta(double backendDelta) {
 }
 
 bool RunControl::Done() const {
-    return commandsFailed_ || (script_ && script_->done());
+    return commandsFailed_ || (script_ && script_->done()) || (autoplay_ && autoplay_->done());
 }
 
 int RunControl::Finish() {
@@ -94,6 +109,11 @@ int RunControl::Finish() {
         std::cerr << ("haulroad: the run ended before the script did, at " + script_->Where() + "\n");
         status = InputScriptRunner::kExitFailed;
     }
+    if (autoplay_ && autoplay_->failed()) {
+        std::cerr << ("haulroad: " + autoplay_->error() + "\n");
+        if (status == 0) status = AutoPlayer::kExitFailed;
+    }
+    if (autoplay_) autoplay_->Detach();
     if (script_) script_->Detach();
     if (recorder_ && !recorder_->Finish()) {
         std::cerr << "haulroad: the recording " << recorder_->path() << " was not written completely\n";

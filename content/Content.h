@@ -9,7 +9,8 @@ struct ContentOptions {
 
 inline constexpr const char* kStartupSceneName = "Startup";
 
-// Reads and checks the data files the game cannot start without (the catalog, the world layout).
+// Reads and checks the data files the game cannot start without (the catalog, the world and bay
+// layouts, the tutorial script).
 // Call it before the save is opened; on failure `error` names the file, the entry and the field.
 bool LoadGameContent(const std::string& dataDir, std::string* error);
 

@@ -20,12 +20,13 @@ declare -A sources=(
   [world_layout]="content/world/WorldLayout.cpp src/platform/navigation/RoadGraph.cpp src/platform/runtime/Math.cpp src/platform/json/JsonFile.cpp"
   [bay_layout]="content/world/BayLayout.cpp content/world/WorldLayout.cpp src/platform/navigation/RoadGraph.cpp src/platform/runtime/Math.cpp src/platform/json/JsonFile.cpp"
   [input_script]="src/platform/script/InputScript.cpp src/platform/input/KeyNames.cpp"
+  [tutorial_script]="src/tutorial/TutorialScript.cpp src/tutorial/TutorialStep.cpp src/platform/json/JsonFile.cpp"
   [store_values]="src/platform/store/SqliteKeyValueStore.cpp src/platform/store/SqliteSaveFile.cpp src/platform/store/MemoryKeyValueStore.cpp src/platform/log/EngineLog.cpp"
 )
 declare -A libs=([store_values]="-lsqlite3 -lspdlog -lfmt" [input_script]="-I/usr/include/SDL2 -lSDL2")
-declare -A maxlen=([catalog_reader]=16384 [world_layout]=16384 [bay_layout]=16384)
+declare -A maxlen=([catalog_reader]=16384 [world_layout]=16384 [bay_layout]=16384 [tutorial_script]=65536)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(cargo_format catalog_reader world_layout bay_layout input_script store_values)
+[ ${#targets[@]} -gt 0 ] || targets=(cargo_format catalog_reader world_layout bay_layout input_script store_values tutorial_script)
 
 for name in "${targets[@]}"; do
   # shellcheck disable=SC2086

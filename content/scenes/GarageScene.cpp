@@ -6,6 +6,7 @@
 #include "content/scenes/GarageScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/ControlBindings.h"
+#include "content/scenes/TutorialLayer.h"
 #include "content/ui/PausePopup.h"
 #include "economy/GameData.h"
 #include "garage/GarageCameraController.h"
@@ -17,6 +18,7 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
+#include "tutorial/TutorialGarageLogic.h"
 
 std::vector<std::string> GarageTrailerKeys() {
     // Every key any truck can pull, in catalog order, "none" first.
@@ -105,6 +107,7 @@ void BuildGarageScene(Scene&) {
     bindings->gamepadButtons = {
         {"dpleft", "Previous"}, {"dpright", "Next"}, {"y", "ChangeSection"}, {"a", "playButton"}};
     AddPauseBindings(bindings);
+    BuildTutorialLayer<TutorialGarageLogic>(StepScene::Garage, {"Open:GamePausePopup"});
 }
 
 std::string GarageModelName(const std::string& key) {

@@ -8,6 +8,7 @@
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/LocationScreen.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/TutorialLayer.h"
 #include "content/templates/TemplateParts.h"
 #include "content/ui/ControlBindings.h"
 #include "content/ui/PausePopup.h"
@@ -38,6 +39,7 @@
 #include "world/GameplayHUD.h"
 #include "world/InputManager.h"
 #include "world/PointController.h"
+#include "tutorial/TutorialLocationLogic.h"
 
 // The loading bay: one variant per building of the bay layout, all built at the origin with only
 // the active one shown (PointManager picks it), the crane rig, the driving cameras and screens.
@@ -318,6 +320,7 @@ void BuildBay(const BayLayout& layout) {
     GamePausePopup* pause = BuildPausePopup(popups);
     BuildPauseButton(hud->gameObject(), pause, {1, 1}, {-270, -30}, 100.0f);
     AddPauseBindings(GameObject::Create("LocationBindings")->AddComponent<ControlBindings>());
+    BuildTutorialLayer<TutorialLocationLogic>(StepScene::Location, {"Open:GamePausePopup", "ChangeCamera"});
 
     if (AutoDriver::enabledForWorld) {
         // Every variant shares the yard's lane; the driver needs the active one's, read at start.

@@ -8,6 +8,7 @@
 #include "content/scenes/MapSceneParts.h"
 #include "content/scenes/ResourceIcons.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/TutorialLayer.h"
 #include "content/scenes/StorePanel.h"
 #include "content/world/WorldLayout.h"
 #include "core/Log.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiFactory.h"
 #include "services/StoreUI.h"
+#include "tutorial/TutorialMapLogic.h"
 
 namespace MapScene {
 namespace {
@@ -244,6 +246,7 @@ void Build(const ContentOptions& options) {
         }
     }
     BuildTopBar(canvas, store);
+    BuildTutorialLayer<TutorialMapLogic>(StepScene::Map, {});
 }
 
 }  // namespace

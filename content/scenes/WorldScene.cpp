@@ -3,6 +3,7 @@
 #include "content/scenes/DrivingCameras.h"
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/TutorialLayer.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/Templates.h"
 #include "content/templates/TrafficTemplates.h"
@@ -32,6 +33,7 @@
 #include "world/PointController.h"
 #include "world/TrafficManager.h"
 #include "world/VehicleRecovery.h"
+#include "tutorial/TutorialWorldLogic.h"
 
 namespace {
 
@@ -239,6 +241,8 @@ void BuildWorld(const WorldLayout& layout) {
     trafficManager->_numberOfVehicles = kTrafficCars;
     trafficManager->_vehiclePool.templates = TrafficTemplates::Pool();
     trafficManager->_traffic = traffic;
+
+    BuildTutorialLayer<TutorialWorldLogic>(StepScene::World, {"Open:GamePausePopup", "ChangeCamera", "ResetVehicle"});
 
     if (AutoDriver::enabledForWorld) {
         GameObject* driver = GameObject::Create("AutoDriver");

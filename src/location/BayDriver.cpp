@@ -26,8 +26,8 @@ void BayDriver::OnEnable() {
         events->OnTripFinish.Subscribe(this, &BayDriver::OnTripFinish);
     }
     if (LocationEvents* location = LocationEvents::current) {
-        location->OnLoadingComplete.Subscribe(this, &BayDriver::LeaveBay);
-        location->OnUnloadingComplete.Subscribe(this, &BayDriver::LeaveBay);
+        location->OnLoadingComplete.Subscribe(this, &BayDriver::OnSequenceComplete);
+        location->OnUnloadingComplete.Subscribe(this, &BayDriver::OnSequenceComplete);
         location->OnLoadingPopupClose.Subscribe(this, &BayDriver::LeaveBay);
     }
 }
@@ -40,8 +40,8 @@ void BayDriver::OnDisable() {
         events->OnTripFinish.Unsubscribe(this, &BayDriver::OnTripFinish);
     }
     if (LocationEvents* location = LocationEvents::current) {
-        location->OnLoadingComplete.Unsubscribe(this, &BayDriver::LeaveBay);
-        location->OnUnloadingComplete.Unsubscribe(this, &BayDriver::LeaveBay);
+        location->OnLoadingComplete.Unsubscribe(this, &BayDriver::OnSequenceComplete);
+        location->OnUnloadingComplete.Unsubscribe(this, &BayDriver::OnSequenceComplete);
         location->OnLoadingPopupClose.Unsubscribe(this, &BayDriver::LeaveBay);
     }
 }
@@ -60,6 +60,10 @@ void BayDriver::OnVehicleReady() {
     for (size_t i = 1; i < lane.size(); ++i) along_.push_back(along_.back() + glm::length(Flat(lane[i] - lane[i - 1])));
     stopAt_ = Along(parkAt);
     phase_ = Phase::ToLoadingArea;
+}
+
+void BayDriver::OnSequenceComplete() {
+    if (closesLoadingPopup) LeaveBay();
 }
 
 void BayDriver::LeaveBay() {

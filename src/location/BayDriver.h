@@ -33,6 +33,12 @@ public:
     // The popup a player closes before driving off (the loading popup, which a completed
     // sequence shows again).
     Tarnwick::UI::InterfaceElement* closeBeforeLeaving = nullptr;
+    // Whether the driver closes the loading popup itself once a sequence completes, and leaves.
+    // A bot playing the screen (--autoplay) closes it as the player, and the driver leaves then;
+    // the tutorial waits for that close.
+    static inline bool closesLoadingPopup = true;
+    static void ResetForTests() { closesLoadingPopup = true; }
+
     float cruiseSpeed = 4.5f;  // m/s: a yard, not a road
     float turnSpeed = 3.0f;    // m/s through the loop
 
@@ -47,6 +53,7 @@ private:
     void OnVehicleSpawned(GameObject* vehicle);
     void OnVehicleReady();
     void LeaveBay();
+    void OnSequenceComplete();
     void OnTripFinish(std::string key);
     // Distance along the lane of the point nearest to `p`.
     float Along(const Vector3& p) const;

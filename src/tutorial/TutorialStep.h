@@ -31,6 +31,10 @@ struct TutorialPointer {
     std::vector<std::string> allow;
 };
 
+// Where a popup step's panel stands on the screen, chosen so it leaves the control of the next
+// action step uncovered.
+enum class PopupPlace { Top, Middle, Bottom };
+
 struct TutorialStep {
     int index = 0;  // its position in the script, 0-based; the file lists them in order
     StepScene scene = StepScene::Garage;
@@ -41,6 +45,7 @@ struct TutorialStep {
     std::string eventName;  // analytics event; "tutorial_complete" marks the last step
     bool sendEventAtStart = false;
     std::string text;         // popup steps: what the popup types out (rich text)
+    PopupPlace place = PopupPlace::Middle;  // popup steps
     TutorialPointer pointer;  // action steps
     // The step's short generated sound: a rising or falling pair of tones (Hz); 0 means none.
     float soundFrom = 0.0f;
@@ -48,3 +53,4 @@ struct TutorialStep {
 };
 
 const char* StepSceneName(StepScene scene);
+const char* PointerGestureName(PointerGesture gesture);

@@ -10,6 +10,7 @@
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiPress.h"
 
 namespace {
 
@@ -104,15 +105,5 @@ void HudDriver::ReleaseAll() {
 }
 
 bool HudDriver::Tap(const std::string& control) {
-    GameObject* o = UiFind::Control(control);
-    auto* ui = o ? o->GetComponent<UiControl>() : nullptr;
-    auto* rect = o ? o->GetComponent<RectTransform>() : nullptr;
-    if (!ui || !rect || !ui->IsInteractable()) return false;
-    const Vector2 point = rect->screenRect().center();
-    if (!UiInput::Reaches(ui, point)) return false;
-    UiInput& input = UiInput::Current();
-    const int id = input.NewSyntheticId();
-    input.PointerDown(id, point);
-    input.PointerUp(id, point);
-    return true;
+    return UiPress::Tap(control);
 }

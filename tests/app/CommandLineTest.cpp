@@ -22,12 +22,21 @@ TEST(CommandLineTest, ParsesEveryFlag) {
     EXPECT_EQ(cl->screenshotPath, "a.png");
     EXPECT_EQ(cl->width, 800);
     EXPECT_EQ(cl->height, 600);
+    EXPECT_FALSE(cl->autoplay);
+
+    cl = CommandLine::Parse({"--autoplay", "--autoplay-shots", "shots", "--seconds", "60"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->autoplay);
+    EXPECT_EQ(cl->autoplayShots, "shots");
 }
 
 TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--fly"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "3x"},
         {"--seconds", "nan"}, {"--seconds", "0"}, {"--width", "10"}, {"--headless=1"}, {"--store", ""},
+        // Two players on one screen, and shots without the bot that takes them.
+        {"--autoplay", "--script", "s.txt"}, {"--autoplay-shots", "shots"}, {"--autoplay=1"},
+        {"--autoplay", "--record", "play.txt"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -42,7 +42,7 @@ TEST(DeterministicPlayTest, OneScriptOnTwoCopiesOfASaveLeavesTheSameSave) {
     std::string out;
     ASSERT_EQ(RunProgram({"--headless", "--store", start, "--frames", "5"}, &out, dir.path().string()), 0) << out;
     // The crane's manual mode opens once the tutorial is done.
-    ASSERT_TRUE(WriteStoredValue(start, "gm_tutorial_complete", "int", "1"));
+    ASSERT_TRUE(FinishTutorial(start));
     const std::string script = dir.file("play.txt");
     std::ofstream(script) << kPlay;
 

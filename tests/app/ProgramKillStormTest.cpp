@@ -199,7 +199,7 @@ std::vector<std::string> PlayArgs(const std::string& store, const std::string& s
 }
 
 const std::string kPlay = std::string(kGaragePurchases) +
-                          "tap playButton\nwait-scene Map\ntap forest\ntap MapSourcePopup/Drive\n"
+                          "tap playButton\nwait-scene Map\ntap forest\ntap MapSourcePopup/Drive\ntap MapTeleportPopup/Drive\n"
                           "wait-scene World\nwait-scene Map\ntap forest\ntap logs\nwait-scene Location\n"
                           "wait 10\ntap loadingButton\ntap SelectAutomatic\nslide slider 5\ntap actionButton\n"
                           "wait-scene Map\n";
@@ -241,6 +241,9 @@ protected:
         const std::string garage = dir_.file("garage.txt");
         std::ofstream(garage) << play.garage;
         const std::string garageStore = dir_.file("garage/save.db");
+        // The storm is about the books of the trade, played by the autodrive: the tutorial is done.
+        std::filesystem::create_directories(dir_.file("garage"));
+        ASSERT_TRUE(FinishTutorial(garageStore));
         std::string out;
         ASSERT_EQ(RunProgram({"--headless", "--store", garageStore, "--script", garage, "--seconds", "60"}, &out,
                              dir_.file("garage")),
@@ -257,6 +260,8 @@ protected:
         ASSERT_GT(books_.stockAfterGarage, 0);
 
         const std::string fullStore = dir_.file("full/save.db");
+        std::filesystem::create_directories(dir_.file("full"));
+        ASSERT_TRUE(FinishTutorial(fullStore));
         const auto start = Clock::now();
         ASSERT_EQ(RunProgram(PlayArgs(fullStore, script_), &out, dir_.file("full")), 0) << out;
         playTime_ = Clock::now() - start;
@@ -271,15 +276,16 @@ protected:
         ASSERT_EQ(CheckBooks(full, books_), "");
     }
 
-    // Plays (or restarts) until a random moment before `limit`, or until `aim` holds of the last
-    // commit seen plus up to 4 ms, kills, and checks the save. Returns false when the child ended
+    // Plays (or restarts) until a random moment before `limit`, or with an aim until it holds of
+    // the last commit seen (plus up to 4 ms), kills, and checks the save. Returns false when the child ended
     // first. Safe to call from several threads on different saves.
     bool KillAndCheck(const std::string& store, const std::vector<std::string>& args, const std::string& home,
                       Clock::duration limit, const Aim& aim, std::mt19937& random, Rows* left = nullptr) const {
         const Rows before = Snapshot(store);
         Child child(args, home);
+        // An aimed kill waits for its moment as long as the whole play may take.
         const auto killAt =
-            Clock::now() + Clock::duration(std::uniform_int_distribution<Clock::rep>(0, limit.count())(random));
+            Clock::now() + (aim ? limit : Clock::duration(std::uniform_int_distribution<Clock::rep>(0, limit.count())(random)));
         // The last commit seen while the game ran, with the books checked on every one seen.
         Rows seen = before;
         while (Clock::now() < killAt && child.Running()) {
@@ -316,6 +322,7 @@ protected:
     bool FreshRound(const std::string& home, const Aim& aim, std::mt19937& random, Rows* left) const {
         const std::string store = home + "/save.db";
         std::filesystem::create_directories(home);
+        EXPECT_TRUE(FinishTutorial(store));
         const bool killed = KillAndCheck(store, PlayArgs(store, script_), home, PlayTime(1.2), aim, random, left);
         std::string out;
         EXPECT_EQ(RunProgram({"--headless", "--store", store, "--frames", "30"}, &out, home), 0) << out;
@@ -383,6 +390,7 @@ TEST_F(ProgramKillStorm, OneSaveKilledAgainAndAgainStaysSound) {
     const std::string home = dir_.file("reused");
     const std::string store = home + "/save.db";
     std::filesystem::create_directories(home);
+    ASSERT_TRUE(FinishTutorial(store));
     std::mt19937 random{std::random_device{}()};
     const Aim firstLogsPaid = [this](const Rows& seen) {
         return Number(seen, "gm_general_coins").value_or(1 << 30) < books_.coinsAfterGarage;

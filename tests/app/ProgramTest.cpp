@@ -62,16 +62,20 @@ TEST(ProgramTest, AHostileSaveStartsTheGameWithItsDefaults) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);
         TempDir dir;
         const std::string store = dir.file("save.db");
+        const bool newer = std::string(c.key) == "gm_app_version";
+        // Past the tutorial, whose locks hold the garage's buttons; the newer save's fresh one
+        // starts it, so that case only starts.
+        if (!newer) ASSERT_TRUE(FinishTutorial(store));
         ASSERT_TRUE(WriteStoredValue(store, c.key, c.kind, c.value));
         const std::string before = DumpStore(store);
         // The truck bought in the garage (400) shows the coins the game went by.
         const std::string script = dir.file("buy.txt");
-        std::ofstream(script) << "wait-scene Garage\ntap purchaseButton\n";
+        std::ofstream(script) << (newer ? "wait-scene Garage\n" : "wait-scene Garage\ntap purchaseButton\n");
         std::string out;
         ASSERT_EQ(RunProgram({"--headless", "--store", store, "--script", script}, &out, dir.path().string()), 0)
             << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
-        EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "800");
+        if (!newer) EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "800");
         EXPECT_EQ(IntegrityCheck(store), "ok");
         std::vector<std::string> aside;
         for (auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -79,7 +83,7 @@ TEST(ProgramTest, AHostileSaveStartsTheGameWithItsDefaults) {
                 name.rfind("save.db.newer-", 0) == 0 && name.find("-wal") == std::string::npos &&
                 name.find("-shm") == std::string::npos)
                 aside.push_back(e.path().string());
-        if (std::string(c.key) == "gm_app_version") {
+        if (newer) {
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(DumpStore(aside[0]), before);
         } else {
@@ -188,11 +192,13 @@ TEST(ProgramTest, AFreshSavePlaysFromTheGarageToFiveLogsBoughtInTheForestsLoadin
     TempDir dir;
     const std::string store = dir.file("save.db");
     const std::string script = dir.file("play.txt");
+    ASSERT_TRUE(FinishTutorial(store));  // the tutorial's own path has its own test
     std::ofstream(script) << kGaragePurchases
                           << "tap playButton\n"
                              "wait-scene Map\n"
                              "tap forest\n"
                              "tap MapSourcePopup/Drive\n"
+                             "tap MapTeleportPopup/Drive\n"
                              "wait-scene World\n"
                              "wait-scene Map\n"
                              "tap forest\n"
@@ -231,6 +237,7 @@ TEST(ProgramTest, TheMoneyBurstOfAPurchaseJustBeforeQuittingIsReported) {
     TempDir dir;
     const std::string script = dir.file("buy.txt");
     std::ofstream(script) << "wait-scene Garage\ntap purchaseButton\n";
+    ASSERT_TRUE(FinishTutorial(dir.file("save.db")));
     std::string out;
     ASSERT_EQ(RunProgram({"--headless", "--store", dir.file("save.db"), "--script", script}, &out,
                          dir.path().string()),

@@ -165,6 +165,7 @@ TEST(ToolsProgramTest, ARecordedWindowedRunReplaysHeadlessToTheSameSave) {
     std::string out;
     ASSERT_EQ(RunProgram({"--headless", "--store", start, "--frames", "5"}, &out, dir.path().string()), 0)
         << out;
+    ASSERT_TRUE(FinishTutorial(start));
     std::filesystem::copy_file(start, dir.file("played.db"));
     std::filesystem::copy_file(start, dir.file("replayed.db"));
     const std::string play =
@@ -177,6 +178,7 @@ TEST(ToolsProgramTest, ARecordedWindowedRunReplaysHeadlessToTheSameSave) {
                   "wheel mapView 1\n"
                   "tap forest\n"
                   "tap logs\n"
+                  "tap MapTeleportPopup/Drive\n"
                   "wait-scene World\n"
                   "wait 0.5\n"
                   "key E; key E; key E\n"

@@ -19,6 +19,8 @@ TEST(TradeCycleTest, AFreshSaveBuildsTheSawmillAndSellsItsPlanksForMoreThanItSpe
         std::fputs(kTradeCycle, f);
         std::fclose(f);
     }
+    // The autodrive plays the economy, not the tutorial (whose path has its own tests).
+    ASSERT_TRUE(FinishTutorial(store));
     std::string out;
     ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autodrive", "--script", script, "--seconds", "3000"},
                          &out, dir.path().string()),

@@ -44,7 +44,16 @@ const std::vector<Screen> kScreens = {
      {"", "tap purchaseButton", "tap purchaseButton\ntap ChangeUpperPanel:1", "tap ChangeSection",
       "tap ChangeSection\ntap trailer_timber_hitch_single", "tap Next", "tap titan\ntap ChangeSection",
       "tap purchaseButton\ntap ChangeSection\ntap trailer_timber_hitch_single", "tap Open:GamePausePopup",
-      "tap Open:SettingsUI", "tap Open:SettingsUI\ntap OpenSection:1"}},
+      "tap Open:SettingsUI", "tap Open:SettingsUI\ntap OpenSection:1"},
+     {{"gm_tutorial_complete", 1}}},
+    // The tutorial in each play scene: a popup step as the scene opens, and an action step's
+    // pointer on its control (the garage's after the first two popups: typed out, then continued).
+    {"Garage", {"", "tap TutorialPopup/Continue\ntap TutorialPopup/Continue\ntap TutorialPopup/Continue\n"
+                    "tap TutorialPopup/Continue"}},
+    {"Map", {""}, {{"gm_tutorial_step", 8}}},
+    {"Map", {""}, {{"gm_tutorial_step", 11}}},
+    {"World", {""}, {{"gm_tutorial_step", 14}}},
+    {"World", {""}, {{"gm_tutorial_step", 19}}},
     // The sawmill built and the ironworks not, so both factory popups show; the tutorial done, so
     // Drive opens the teleport popup.
     {"Map",
@@ -59,6 +68,26 @@ const std::vector<Screen> kScreens = {
      {"", "wait 12\ntap loadingButton", "wait 12\ntap loadingButton\ntap SelectAutomatic",
       "wait 12\ntap loadingButton\ntap SelectManual"},
      {{"gm_tutorial_complete", 1}},
+     {{"gm_general_position", "forest"},
+      {"gm_point_local_action", "purchase"},
+      {"gm_point_local_resource", "logs"},
+      {"gm_general_vehicle", "mimas"},
+      {"gm_vehicle_mimas_trailer", "trailer_timber_hitch_single"}},
+     true},
+    // The tutorial's first bay visit: its first popup, then the loading button's pointer once the
+    // driver has parked.
+    {"Location",
+     {"", "wait 12"},
+     {{"gm_tutorial_step", 24}},
+     {{"gm_general_position", "forest"},
+      {"gm_point_local_action", "purchase"},
+      {"gm_point_local_resource", "logs"},
+      {"gm_general_vehicle", "mimas"},
+      {"gm_vehicle_mimas_trailer", "trailer_timber_hitch_single"}},
+     true},
+    {"Location",
+     {"wait 12"},
+     {{"gm_tutorial_step", 25}},
      {{"gm_general_position", "forest"},
       {"gm_point_local_action", "purchase"},
       {"gm_point_local_resource", "logs"},

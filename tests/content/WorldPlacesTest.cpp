@@ -65,6 +65,7 @@ TEST_F(WorldPlacesTest, TheCatalogAndTheWorldMustNameTheSamePlaces) {
         std::ofstream(dir.file("catalog.json")) << catalog.dump(2);
         std::ofstream(dir.file("world.json")) << world.dump(2);
         std::filesystem::copy_file(std::string(HAULROAD_SOURCE_DATA_DIR) + "/bays.json", dir.file("bays.json"));
+        std::filesystem::copy_file(std::string(HAULROAD_SOURCE_DATA_DIR) + "/tutorial.json", dir.file("tutorial.json"));
         std::string error;
         const bool loaded = LoadGameContent(dir.path().string(), &error);
         if (*c.expected == '\0') {

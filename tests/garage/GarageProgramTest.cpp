@@ -14,6 +14,7 @@ TEST(GarageProgramTest, AScriptedGuidedPathLeavesItsPurchasesInTheSaveFile) {
     TempDir dir;
     const std::string store = dir.file("save.db");
     const std::string script = dir.file("garage.txt");
+    ASSERT_TRUE(FinishTutorial(store));  // the upgrade is not part of the tutorial
     std::ofstream(script) << kGaragePurchases
                           << "key Return\n"
                              "wait-scene Map\n";

@@ -8,6 +8,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/script/InputScriptRunner.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiInput.h"
@@ -26,6 +27,9 @@ protected:
         VehicleManager::ResetForTests();
         UiScreen::ResetForTests();
         UiInput::ResetForTests();
+        // These tests are about the garage itself: the tutorial's garage steps are tested with
+        // the tutorial (tests/tutorial), so here it is finished.
+        KeyValueStore::Current().SetInt("gm_tutorial_complete", 1);
         FillTheCatalog();
         RegisterContent(ContentOptions{HAULROAD_SOURCE_DATA_DIR, ""});
     }

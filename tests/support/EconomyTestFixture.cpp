@@ -12,12 +12,14 @@
 #include "economy/ResourceManager.h"
 #include "save/PlayerData.h"
 #include "services/FirebaseAnalyticsManager.h"
+#include "tutorial/TutorialManager.h"
 
 void EconomyTest::ResetEconomy() {
     GameData::ResetForTests();
     PlayerData::ResetForTests();
     EventChannels::ResetForTests();
     FirebaseAnalyticsManager::ResetForTests();
+    TutorialManager::ResetForTests();
 }
 
 void EconomyTest::SetUp() {

@@ -43,6 +43,10 @@ bool WriteStoredValue(const std::string& dbPath, const std::string& key, const s
     return sqlite3_exec(d.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool FinishTutorial(const std::string& dbPath) {
+    return WriteStoredValue(dbPath, "gm_tutorial_complete", "int", "1");
+}
+
 std::string IntegrityCheck(const std::string& dbPath) {
     Db d(dbPath);
     if (!d.db) return "cannot open";

@@ -12,9 +12,25 @@
 #include "platform/console/DebugConsole.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "platform/services/DevelopmentHost.h"
+#include "platform/services/ReviewService.h"
+#include "platform/services/UpdateService.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
+#include "services/InAppReviewController.h"
+#include "services/InAppUpdateController.h"
+
+namespace {
+// The store's clients are class-wide on their controllers; each test starts without them.
+void ResetStoreServices() {
+    InAppReviewController::ResetForTests();
+    InAppUpdateController::ResetForTests();
+    ReviewService::SetFactory(nullptr);
+    UpdateService::SetFactory(nullptr);
+    DevelopmentHost::SetForTests(std::nullopt);
+}
+}  // namespace
 
 void RuntimeTest::SetUp() {
     Runtime::Get().ResetForTests();
@@ -23,6 +39,7 @@ void RuntimeTest::SetUp() {
     UiInput::ResetForTests();
     DebugConsole::ResetForTests();
     Tweener::ResetForTests();
+    ResetStoreServices();
     store_ = std::make_shared<MemoryKeyValueStore>();
     KeyValueStore::SetCurrent(store_);
     EngineLog::SetConsoleEnabled(false);
@@ -38,6 +55,7 @@ void RuntimeTest::TearDown() {
     UiInput::ResetForTests();
     DebugConsole::ResetForTests();
     Tweener::ResetForTests();
+    ResetStoreServices();
     EngineLog::SetCapture(nullptr);
     KeyValueStore::SetCurrent(nullptr);
 }

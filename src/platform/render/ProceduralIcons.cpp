@@ -253,3 +253,68 @@ Picture ProceduralIcons::White() {
     p.rgba.assign(4 * 4 * 4, 255);
     return p;
 }
+
+namespace {
+// Distance to the segment a..b thickened by r (a capsule).
+float Capsule(Vector2 p, Vector2 a, Vector2 b, float r) {
+    const Vector2 ab = b - a, ap = p - a;
+    const float t = std::clamp(glm::dot(ap, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(ap - ab * t) - r;
+}
+
+float RoundBox(Vector2 p, Vector2 c, Vector2 half, float r) {
+    return Box(p, c, half - Vector2(r)) - r;
+}
+}  // namespace
+
+Picture ProceduralIcons::Hand(int size) {
+    return Paint(size, [size](Vector2 p, float* d) {
+        Layered l(0.5f / static_cast<float>(size));
+        auto hand = [](Vector2 q) {
+            float h = Capsule(q, {0.46f, 0.12f}, {0.46f, 0.56f}, 0.085f);  // the index finger
+            for (int i = 0; i < 3; ++i) {                                    // the folded fingers
+                const float x = 0.60f + 0.105f * static_cast<float>(i);
+                h = std::min(h, Capsule(q, {x, 0.50f + 0.02f * static_cast<float>(i)}, {x, 0.62f}, 0.07f));
+            }
+            h = std::min(h, RoundBox(q, {0.58f, 0.72f}, {0.22f, 0.17f}, 0.09f));  // the palm
+            h = std::min(h, Capsule(q, {0.38f, 0.74f}, {0.26f, 0.60f}, 0.07f));  // the thumb
+            return h;
+        };
+        const float h = hand(p);
+        l.Add(h - 0.035f, Vector4(0.12f, 0.13f, 0.16f, 1.0f));  // a dark outline reads on any screen
+        l.Add(h, Vector4(1.0f, 0.97f, 0.90f, 1.0f));
+        // A cuff at the wrist.
+        l.Add(RoundBox(p, {0.58f, 0.90f}, {0.2f, 0.055f}, 0.03f), Vector4(0.96f, 0.62f, 0.12f, 1.0f));
+        *d = l.distance;
+        return l.color;
+    });
+}
+
+Picture ProceduralIcons::Foreman(int size) {
+    return Paint(size, [size](Vector2 p, float* d) {
+        Layered l(0.5f / static_cast<float>(size));
+        l.Add(Disc(p, {0.5f, 0.5f}, 0.48f), Vector4(0.20f, 0.42f, 0.70f, 1.0f));  // the badge
+        l.Add(Box(p, {0.5f, 0.93f}, {0.3f, 0.12f}), Vector4(0.96f, 0.55f, 0.10f, 1.0f));  // a hi-vis collar
+        l.Add(Disc(p, {0.5f, 0.6f}, 0.23f), Vector4(0.94f, 0.76f, 0.60f, 1.0f));  // the face
+        for (float x : {0.42f, 0.58f}) l.Add(Disc(p, {x, 0.6f}, 0.03f), Vector4(0.15f, 0.12f, 0.1f, 1.0f));
+        // A smile: the lower part of a thin ring.
+        const float ring = std::abs(glm::length(p - Vector2(0.5f, 0.64f)) - 0.1f) - 0.018f;
+        if (p.y > 0.68f) l.Add(ring, Vector4(0.45f, 0.18f, 0.15f, 1.0f));
+        // The hard hat: a dome over the brow and a brim.
+        const float dome = std::max(Disc(p, {0.5f, 0.5f}, 0.25f), p.y - 0.48f);
+        l.Add(dome, Vector4(1.0f, 0.82f, 0.10f, 1.0f));
+        l.Add(RoundBox(p, {0.5f, 0.485f}, {0.31f, 0.04f}, 0.03f), Vector4(0.93f, 0.70f, 0.05f, 1.0f));
+        l.Add(Box(p, {0.5f, 0.36f}, {0.03f, 0.11f}), Vector4(0.93f, 0.70f, 0.05f, 1.0f));  // its ridge
+        *d = l.distance;
+        return l.color;
+    });
+}
+
+Picture ProceduralIcons::RoundedPanel(int width, int height, float radius) {
+    const Vector2 half(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    return PaintPixels(width, height, [half, radius](Vector2 p, float* d) {
+        *d = RoundBox(p, half, half - Vector2(1.0f), radius);
+        return Vector4(1.0f);
+    });
+}

@@ -14,6 +14,13 @@ public:
     static SpriteLibrary::Picture Arrow(int direction, int size = 96);
     static SpriteLibrary::Picture Circle(int size = 96);
     static SpriteLibrary::Picture White();
+    // A gloved hand pointing up, its fingertip at the top centre (the tutorial's tap pointer).
+    static SpriteLibrary::Picture Hand(int size = 128);
+    // A foreman's head in a yellow hard hat on a round badge (the tutorial popup's speaker).
+    static SpriteLibrary::Picture Foreman(int size = 128);
+    // A white rectangle of width x height pixels with corners rounded by `radius` pixels, for
+    // panels drawn at about that size (tinted by the image's colour).
+    static SpriteLibrary::Picture RoundedPanel(int width, int height, float radius);
     // The catalog's pictures: "coal", "iron", "logs", "ore", "planks" (unknown names: a crate).
     static SpriteLibrary::Picture Resource(const std::string& resource, int size = 96);
     // A trailer seen from the side, from its key's body ("timber", "boards", "dump", "none") and

@@ -20,6 +20,7 @@
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiPress.h"
 #include "platform/ui/UiScreen.h"
 
 namespace {
@@ -192,36 +193,12 @@ Vector2 InputScriptRunner::FromTopLeft(double x, double y) {
 }
 
 UiControl* InputScriptRunner::Reachable(const ScriptAction& action, Vector2* point) {
-    size_t matches = 0;
-    GameObject* object = UiFind::Control(action.name, &matches);
-    if (!object) {
-        Fail(action, "no active control named " + Quote(action.name));
-        return nullptr;
-    }
-    auto* control = object->GetComponent<UiControl>();
-    auto* rect = object->GetComponent<RectTransform>();
-    if (!control || !rect || !rect->canvas()) {
-        Fail(action, Quote(object->path()) + " is not a control on a canvas");
-        return nullptr;
-    }
-    if (!control->IsInteractable()) {
-        Fail(action, Quote(object->path()) + " is not interactable");
-        return nullptr;
-    }
-    *point = rect->screenRect().center();
-    if (auto* slider = dynamic_cast<Slider*>(control); slider && action.kind == Kind::Slide)
-        *point = slider->ScreenPointForValue(action.value);
-    const bool wheel = action.kind == Kind::WheelName;
-    const UiInput::Target t = UiInput::Resolve(*point);
-    if (wheel ? t.scroll != control : !UiInput::Reaches(control, *point)) {
-        const std::string cover =
-            t.hit ? Quote(t.hit->gameObject()->path()) : std::string("nothing (off screen)");
-        Fail(action, Quote(object->path()) +
-                         (wheel ? " cannot be scrolled: the wheel there reaches "
-                                : " cannot be tapped: a tap there reaches ") +
-                         cover);
-        return nullptr;
-    }
+    const UiPress::Aim aim = action.kind == Kind::Slide       ? UiPress::Aim::SliderValue
+                             : action.kind == Kind::WheelName ? UiPress::Aim::Wheel
+                                                              : UiPress::Aim::Centre;
+    std::string problem;
+    UiControl* control = UiPress::Find(action.name, point, &problem, aim, action.value);
+    if (!control) Fail(action, problem);
     return control;
 }
 
@@ -387,9 +364,7 @@ void InputScriptRunner::Execute(const ScriptAction& action) {
                 Fail(action, Quote(control->gameObject()->path()) + " is not a slider");
                 return;
             }
-            const int id = input.NewSyntheticId();
-            input.PointerDown(id, point);
-            input.PointerUp(id, point);
+            UiPress::TapAt(point);
             return;
         }
         case Kind::TapPoint: {

@@ -174,7 +174,8 @@ TEST_F(UiRenderTest, ButtonsTintWhenPressedOrDisabled) {
                   o = At(image, 1650, 450);
     ExpectColor(n, {200, 200, 200}, "normal");
     ExpectColor(p, {156, 156, 156}, "pressed: darker");
-    ExpectColor(d, (Vector3(156) + Sky()) * 0.5f, "disabled: darker and half transparent", 8);
+    // Locked: a flat grey of 0.32 + 0.25 x its brightness (0.784 here), at 85% of its opacity.
+    ExpectColor(d, Vector3(255.0f * (0.32f + 0.25f * 0.784f)) * 0.85f + Sky() * 0.15f, "disabled: a flat grey", 8);
     ExpectColor(o, {200, 200, 200}, "no transition: never tinted");
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/render/TextLayout.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonTint.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiScreen.h"
@@ -46,18 +47,6 @@ void main() {
 }
 )";
 
-// The tint a button puts on its own image: pressed darker, not interactable darker and faded.
-Color Tinted(const Image& image) {
-    Color c = image.color();
-    const Button* button = image.gameObject()->GetComponent<Button>();
-    if (!button || button->transition() != Button::Transition::ColorTint) return c;
-    if (!button->IsInteractable()) {
-        c.r *= 0.78f, c.g *= 0.78f, c.b *= 0.78f, c.a *= 0.5f;
-    } else if (button->isPressed()) {
-        c.r *= 0.78f, c.g *= 0.78f, c.b *= 0.78f;
-    }
-    return c;
-}
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -219,7 +208,7 @@ void UiRenderer::Render(int width, int height) {
             const Image& image = *item.image;
             float u0 = 0.0f, u1 = 1.0f;
             const UiRect rect = toPixels(image.FilledRect(e.screenRect, &u0, &u1));
-            const Color color = Tinted(image);
+            const Color color = ButtonTint::ImageColor(image);
             auto region = regions_.find(image.sprite());
             if (image.sprite().empty() || region == regions_.end()) {
                 if (!image.sprite().empty() &&
@@ -238,7 +227,7 @@ void UiRenderer::Render(int width, int height) {
             const Label& label = *item.label;
             TextLayout::Style style;
             style.pixelSize = label.fontSize() * e.scale * density;
-            style.color = label.color();
+            style.color = ButtonTint::LabelColor(label);
             style.alignment = label.alignment();
             style.spriteAsset = label.spriteAsset();
             style.wrap = label.wordWrap();

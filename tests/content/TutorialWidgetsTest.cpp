@@ -1,0 +1,156 @@
+#include "content/ui/TutorialWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/events/GameEvents.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/UiFind.h"
+#include "platform/ui/UiTestFixture.h"
+#include "support/UiLayoutCheck.h"
+#include "tutorial/TutorialPopup.h"
+
+namespace {
+
+int advances = 0;
+void CountAdvance() {
+    ++advances;
+}
+
+// 250 characters of tutorial talk, in words of ordinary length.
+const std::string kLongText =
+    "Welcome to Haulroad! This is your garage. Buy your first truck here, then pick a trailer "
+    "for it. With the truck ready, drive to the forest, buy logs, load them onto the trailer and "
+    "take them to the sawmill. Every delivery of logs helps to build it up.";
+
+// A screen with a button in each corner and the middle (what a tutorial step may point at).
+class TutorialWidgetsTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        advances = 0;
+        events = GameObject::Create("Events")->AddComponent<GameEvents>();
+        events->OnTutorialNext.Subscribe(&CountAdvance);
+        canvas = UiFactory::Canvas("Canvas");
+        const Vector2 places[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5f, 0.5f}};
+        int i = 0;
+        for (Vector2 a : places) {
+            Button* b = UiFactory::Button(canvas, "b" + std::to_string(i++), "Tap");
+            UiFactory::Place(b, a, a, a, {0, 0}, {300, 120});
+            b->onClick.AddListener([this] { ++clicks; });
+            buttons.push_back(b);
+        }
+    }
+    void TearDown() override {
+        events->OnTutorialNext.Unsubscribe(&CountAdvance);
+        UiTest::TearDown();
+    }
+    void TapControl(const std::string& path) {
+        GameObject* o = UiFind::Control(path);
+        ASSERT_NE(o, nullptr) << path;
+        Tap(o->GetComponent<RectTransform>()->screenRect().center());
+    }
+    static std::string Faults() {
+        std::string all;
+        for (const std::string& f : UiLayoutCheck::Faults()) all += f + "\n";
+        return all;
+    }
+
+    GameEvents* events = nullptr;
+    GameObject* canvas = nullptr;
+    std::vector<Button*> buttons;
+    int clicks = 0;
+};
+
+// The popup is built closed and named for scripts; "TutorialPopup/Continue" first completes the
+// text and then closes and advances once; while it is open nothing under it can be tapped.
+TEST_F(TutorialWidgetsTest, ThePopupIsModalAndItsContinueButtonDrivesIt) {
+    UiScreen::SetSize(1280, 720);
+    TutorialPopup* popup = BuildTutorialPopup(canvas, "Tap <b>Continue</b> to go on.", TutorialPopupPlacement::Top);
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_EQ(UiFind::Control("TutorialPopup/Continue"), nullptr);  // closed: not findable
+    popup->Open();
+    Step();
+    ASSERT_TRUE(popup->isAnimationActive());
+    Tap(Centre(buttons[4]));  // under the dim layer
+    EXPECT_EQ(clicks, 0);
+    TapControl("TutorialPopup/Continue");
+    EXPECT_FALSE(popup->isAnimationActive());
+    EXPECT_EQ(popup->_descriptionText->text(), "Tap <b>Continue</b> to go on.");
+    EXPECT_EQ(advances, 0);
+    TapControl("TutorialPopup/Continue");
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_EQ(advances, 1);
+    Tap(Centre(buttons[4]));
+    EXPECT_EQ(clicks, 1);
+}
+
+// At every screen shape the game runs at, each placement keeps the panel on the screen, leaves
+// its button clear, and has room for about 250 characters of text at the label's size.
+TEST_F(TutorialWidgetsTest, ThePanelFitsTheScreenAndTheTextFitsThePanel) {
+    ASSERT_GE(kLongText.size(), 245u);
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{1280, 720}, Size{800, 600}, Size{1600, 720}, Size{2400, 1080}}) {
+        for (auto placement :
+             {TutorialPopupPlacement::Top, TutorialPopupPlacement::Centre, TutorialPopupPlacement::Bottom}) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " placement " << static_cast<int>(placement));
+            UiScreen::SetSize(s.w, s.h);
+            TutorialPopup* popup = BuildTutorialPopup(canvas, kLongText, placement);
+            popup->Open();
+            popup->Continue();  // the whole text
+            Step();
+            EXPECT_EQ(Faults(), "");
+            Label* label = popup->_descriptionText;
+            const UiRect rect = label->GetComponent<RectTransform>()->screenRect();
+            TextLayout::Style style;
+            style.pixelSize = label->fontSize() * label->GetComponent<RectTransform>()->canvas()->scaleFactor();
+            style.wrap = true;
+            style.alignment = label->alignment();
+            const auto laid = TextLayout::Layout(label->runs(), UiRect(0, 0, rect.width, rect.height), style);
+            EXPECT_LE(laid.height, rect.height);
+            EXPECT_LE(laid.width, rect.width);
+            // Readable at 1280x720: text at least 24 screen pixels high.
+            if (s.w == 1280) EXPECT_GE(style.pixelSize, 24.0f);
+            GameObject::Destroy(popup->gameObject());
+            Step();
+        }
+    }
+}
+
+// A pointer sits with its tip on the control and never takes its tap, whether it hangs from the
+// control itself or from the screen over it; it is built inactive and shows only while active.
+TEST_F(TutorialWidgetsTest, APointerNeverTakesTheTapMeantForTheControlUnderIt) {
+    UiScreen::SetSize(1280, 720);
+    Button* target = buttons[4];  // in the middle of the screen
+    for (bool onTheControl : {true, false}) {
+        for (auto look : {PointerLook::TapHand, PointerLook::ArrowDown, PointerLook::ArrowUp, PointerLook::ArrowLeft,
+                          PointerLook::ArrowRight}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(look) << (onTheControl ? " on the control" : " on the screen"));
+            clicks = 0;
+            GameObject* pointer = BuildTutorialPointer(onTheControl ? target->gameObject() : canvas, look);
+            EXPECT_FALSE(pointer->activeSelf());
+            pointer->SetActive(true);
+            Step();
+            auto* rt = pointer->GetComponent<RectTransform>();
+            const UiRect r = rt->screenRect();
+            const Vector2 tip(r.x + r.width * rt->pivot().x, r.y + r.height * rt->pivot().y);
+            const Vector2 centre = Centre(target);
+            EXPECT_NEAR(tip.x, centre.x, 2.0f);
+            EXPECT_NEAR(tip.y, centre.y, 2.0f);
+            // Taps on the pointer's picture over the control, and at the control's centre.
+            Tap(centre);
+            Tap({std::clamp(r.center().x, centre.x - 100, centre.x + 100),
+                 std::clamp(r.center().y, centre.y - 40, centre.y + 40)});
+            EXPECT_EQ(clicks, 2);
+            EXPECT_EQ(Faults(), "");
+            GameObject::Destroy(pointer);
+            Step();
+        }
+    }
+}
+
+}  // namespace
