@@ -1,5 +1,6 @@
 #include "content/ui/TutorialWidgets.h"
 
+#include "content/ui/ControlBindings.h"
 #include "platform/render/ProceduralIcons.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/GameObject.h"
@@ -131,6 +132,11 @@ TutorialPopup* BuildTutorialPopup(GameObject* parent, const std::string& text, T
     UiFactory::Place(next, {1, 0}, {1, 0}, {1, 0}, {-44, 36}, {380, 110});
     next->onClick.AddListener(popup, [popup] { popup->Continue(); });
     return popup;
+}
+
+void AddTutorialPopupBindings(ControlBindings* bindings) {
+    for (const char* key : {"Return", "Space"}) bindings->keys.push_back({key, "TutorialPopup/Continue"});
+    bindings->gamepadButtons.push_back({"a", "TutorialPopup/Continue"});
 }
 
 Vector2 DefaultPointerOffset(PointerLook look) {

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Math.h"
 
+class ControlBindings;
 class GameObject;
 class RectTransform;
 class TutorialPopup;
@@ -26,6 +27,11 @@ enum class TutorialPopupPlacement { Top, Centre, Bottom };
 TutorialPopup* BuildTutorialPopup(GameObject* parent, const std::string& text,
                                   TutorialPopupPlacement placement = TutorialPopupPlacement::Centre,
                                   const std::string& title = "Foreman");
+
+// Return, Space and the gamepad's a press "TutorialPopup/Continue" while a popup is open. The
+// popup covers the screen, so a scene's own binding of the same key (the garage's Return plays)
+// reaches nothing under it, and works again once the popup has closed.
+void AddTutorialPopupBindings(ControlBindings* bindings);
 
 // How a pointer looks. Each has a tip (the hand's fingertip, the arrow's point) that lies on the
 // place the pointer is put at: a hand pointing up sits under what it points at, an arrow on the

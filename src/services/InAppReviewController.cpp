@@ -30,9 +30,9 @@ Routine InAppReviewController::Review() {
     // The routine holds its own reference: a reset between its waits cannot pull the client away.
     std::shared_ptr<ReviewService> service = _reviewManager;
     if (!service) co_return;
-    // The waits capture plain pointers and are skipped when the answer is already there: GCC 12
-    // destroys an awaited temporary twice when it is ready at once, which a captured
-    // shared_ptr would not survive. The operations live in this frame until the routine ends.
+    // The waits capture plain pointers: GCC 12 destroys a lambda made inside a co_await
+    // expression twice, which a captured shared_ptr would not survive (it would be released
+    // twice). The operations live in this frame until the routine ends.
     ReviewService::RequestOperation request = service->RequestReviewFlow();
     if (!request->isDone()) co_await WaitUntil([op = request.get()] { return op->isDone(); });
     if (request->result().error != ReviewErrorCode::NoError) {

@@ -33,9 +33,9 @@ Routine InAppUpdateController::UpdateCheck() {
     }
     if (answer.info.availability != UpdateAvailability::UpdateAvailable) co_return;
     Tarnwick::Log::Info("New update is available!");
-    // The update runs in this same routine, and the waits capture plain pointers and are skipped
-    // when the answer is already there: GCC 12 destroys an awaited temporary twice when it is
-    // ready at once, which a captured or passed shared_ptr would not survive.
+    // The update runs in this same routine, and the waits capture plain pointers: GCC 12
+    // destroys a lambda made inside a co_await expression twice, which a captured shared_ptr
+    // would not survive.
     UpdateService::UpdateOperation update =
         service->StartUpdate(answer.info, AppUpdateOptions::ImmediateAppUpdateOptions(/*allowAssetPackDeletion=*/false));
     if (!update->isDone()) co_await WaitUntil([op = update.get()] { return op->isDone(); });

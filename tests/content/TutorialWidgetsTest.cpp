@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/ControlBindings.h"
 #include "core/events/GameEvents.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiTestFixture.h"
@@ -114,7 +116,9 @@ TEST_F(TutorialWidgetsTest, ThePanelFitsTheScreenAndTheTextFitsThePanel) {
             EXPECT_LE(laid.height, rect.height);
             EXPECT_LE(laid.width, rect.width);
             // Readable at 1280x720: text at least 24 screen pixels high.
-            if (s.w == 1280) EXPECT_GE(style.pixelSize, 24.0f);
+            if (s.w == 1280) {
+                EXPECT_GE(style.pixelSize, 24.0f);
+            }
             GameObject::Destroy(popup->gameObject());
             Step();
         }
@@ -151,6 +155,81 @@ TEST_F(TutorialWidgetsTest, APointerNeverTakesTheTapMeantForTheControlUnderIt) {
             Step();
         }
     }
+}
+
+// The pivot a pointer is placed by is the tip its picture shows: the farthest opaque point of
+// the picture in the direction it points (the hand's fingertip, the arrow's point).
+TEST_F(TutorialWidgetsTest, APointersPivotIsTheTipItsPictureShows) {
+    struct Case {
+        PointerLook look;
+        Vector2 direction;  // interface space, y up
+    };
+    const Case cases[] = {{PointerLook::TapHand, {0, 1}},    {PointerLook::ArrowDown, {0, -1}},
+                          {PointerLook::ArrowUp, {0, 1}},    {PointerLook::ArrowLeft, {-1, 0}},
+                          {PointerLook::ArrowRight, {1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.look));
+        GameObject* pointer = BuildTutorialPointer(canvas, c.look);
+        const Image* picture = pointer->FindChild("Picture")->GetComponent<Image>();
+        const SpriteLibrary::Picture* pic = SpriteLibrary::Current().Find(picture->sprite());
+        ASSERT_NE(pic, nullptr);
+        // The opaque pixels farthest along the direction, averaged, in 0..1 with y up.
+        float best = -1e9f;
+        for (int y = 0; y < pic->height; ++y)
+            for (int x = 0; x < pic->width; ++x)
+                if (pic->rgba[(static_cast<size_t>(y) * pic->width + x) * 4 + 3] > 128)
+                    best = std::max(best, glm::dot(Vector2(x, pic->height - 1 - y), c.direction));
+        Vector2 sum(0.0f);
+        int n = 0;
+        for (int y = 0; y < pic->height; ++y)
+            for (int x = 0; x < pic->width; ++x) {
+                const Vector2 at(x + 0.5f, pic->height - y - 0.5f);
+                if (pic->rgba[(static_cast<size_t>(y) * pic->width + x) * 4 + 3] > 128 &&
+                    glm::dot(Vector2(x, pic->height - 1 - y), c.direction) >= best - 1.5f) {
+                    sum += at;
+                    ++n;
+                }
+            }
+        ASSERT_GT(n, 0);
+        const Vector2 tip = sum / static_cast<float>(n) / Vector2(pic->width, pic->height);
+        const Vector2 pivot = pointer->GetComponent<RectTransform>()->pivot();
+        EXPECT_NEAR(tip.x, pivot.x, 0.03f);
+        EXPECT_NEAR(tip.y, pivot.y, 0.03f);
+        GameObject::Destroy(pointer);
+        Step();
+    }
+}
+
+// The keys press the popup's button while it is open and never the screen's own control bound to
+// the same key under it; once it has closed, that control has its key back.
+TEST_F(TutorialWidgetsTest, ReturnContinuesThePopupAndThenPlaysAgain) {
+    auto* bindings = GameObject::Create("Bindings")->AddComponent<ControlBindings>();
+    bindings->SetEnabled(false);
+    bindings->keys.push_back({"Return", "b4"});  // the screen's own, bound first
+    AddTutorialPopupBindings(bindings);
+    bindings->SetEnabled(true);
+    TutorialPopup* popup = BuildTutorialPopup(canvas, "Press Return.", TutorialPopupPlacement::Bottom);
+    popup->Open();
+    auto press = [this](const char* key) {
+        input().KeyDown(key);
+        input().KeyUp(key);
+        Step();
+    };
+    press("Return");
+    EXPECT_EQ(popup->_descriptionText->text(), "Press Return.");  // completed, still open
+    EXPECT_TRUE(popup->isOpen());
+    press("Space");
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_EQ(advances, 1);
+    EXPECT_EQ(clicks, 0);
+    press("Return");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(advances, 1);
+    popup->Open();
+    Step();
+    input().GamepadButtonDown("a");
+    input().GamepadButtonUp("a");
+    EXPECT_FALSE(popup->isAnimationActive());
 }
 
 }  // namespace

@@ -73,8 +73,12 @@ TEST_F(InAppReviewControllerTest, ARefusalAtEitherStageIsLoggedWithItsReason) {
         EXPECT_EQ(store->requests(), 1);
         EXPECT_EQ(store->launchedTickets().size(), c.launches);
         EXPECT_EQ(ErrorLines() - before, c.line ? 1u : 0u);
-        if (c.line) EXPECT_TRUE(Logged(std::string("[InAppReviewController/Review]: ") + c.line));
-        if (c.launches) EXPECT_EQ(InAppReviewController::reviewInfo().ticket, store->launchedTickets().back());
+        if (c.line) {
+            EXPECT_TRUE(Logged(std::string("[InAppReviewController/Review]: ") + c.line));
+        }
+        if (c.launches) {
+            EXPECT_EQ(InAppReviewController::reviewInfo().ticket, store->launchedTickets().back());
+        }
         GameObject::Destroy(holder);
         Step();
     }
