@@ -1,10 +1,12 @@
 #include "app/Application.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/DataPaths.h"
@@ -15,7 +17,9 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/log/EngineLog.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/LocalAnalyticsService.h"
@@ -38,6 +42,12 @@ constexpr int kExitSaveLost = 4;
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
+    // The interface's generated pictures (about 0.1 s of painting) are made on a second thread
+    // while this one reads the data, opens the save and the window. SpriteLibrary::Current() is a
+    // function-local static: a main-thread call made before the painting is done waits for it,
+    // and nothing else touches the library on the other thread.
+    std::jthread pictures([] { SpriteLibrary::Current(); });
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = CommandLine::Parse(args, &error);
@@ -138,10 +148,24 @@ int RunApplication(int argc, char** argv) {
 
     int status = 0;
     long frames = 0;
+    std::string shownScene;
+    auto frameStart = std::chrono::steady_clock::now();
     while (!quitRequested && backend->BeginFrame()) {
         Runtime::Get().Frame(run.FrameDelta(backend->FrameDelta()));
         backend->EndFrame();
         ++frames;
+        // Launch and scene-change timing: the first frame each scene is shown in, and how long
+        // that frame took (activating the scene and drawing it the first time).
+        const auto frameEnd = std::chrono::steady_clock::now();
+        if (const Scene* active = SceneManager::activeScene(); active && active->name() != shownScene) {
+            shownScene = active->name();
+            const double seconds = std::chrono::duration<double>(frameEnd - launched).count();
+            const double frame = std::chrono::duration<double>(frameEnd - frameStart).count();
+            char text[96];
+            std::snprintf(text, sizeof text, "%.3f s after the start (that frame %.3f s)", seconds, frame);
+            EngineLog::Write(LogSeverity::Info, "[Application/Frame]: the \"" + shownScene + "\" scene is on screen " + text);
+        }
+        frameStart = frameEnd;
         if (cl.frames && frames >= *cl.frames) break;
         if (cl.seconds && Time::timeAsDouble() + 1e-9 >= *cl.seconds) break;
         if (run.Done()) break;

@@ -4,6 +4,9 @@
 // three-body trailer set with every bed full of logs.
 // Each frame is 0.02 s of game time, so every frame runs exactly one physics step. The frame
 // times are collected one by one and reported as median and spread.
+// With `fullTraffic` the traffic's ring is widened (cars added from 30 m, taken away beyond 600 m)
+// so that all twenty cars of the pool are on the road while the frames are measured; the
+// shipped ring (100 / 150 m, ahead of the truck) keeps about eight on this road.
 // BM_BayFrame does the same in the loading bay ("Location", with the shipped bay layouts): the
 // titan with three beds full of logs arrives at the sawmill to unload, and the bay driver takes
 // it into the loading area while it is measured.
@@ -35,6 +38,7 @@
 #include "save/PlayerData.h"
 #include "world/AutoDriver.h"
 #include "world/GameManager.h"
+#include "world/TrafficManager.h"
 #include "world/TrailerController.h"
 
 namespace {
@@ -72,7 +76,7 @@ void SetUpApp() {
     RegisterContent({HAULROAD_SOURCE_DATA_DIR, "/tmp"});
 }
 
-void SetUpWorld(const std::string& trailer) {
+void SetUpWorld(const std::string& trailer, bool fullTraffic = false) {
     SetUpApp();
     PlayerData::general.SetSelectedVehicle("titan");
     PlayerData::general.SetSelectedTrailer(trailer);
@@ -82,8 +86,17 @@ void SetUpWorld(const std::string& trailer) {
     for (int i = 1; i <= 3; ++i) PlayerData::cargo.SetItems(trailer == "none" ? "" : FullBedOfLogs(), i);
     AutoDriver::enabledForWorld = true;
     SceneManager::LoadScene("World");
-    // Spawn, hitch, settle and get rolling before measuring.
-    for (int i = 0; i < 250; ++i) Runtime::Get().Frame(kFrame);
+    Runtime::Get().Frame(kFrame);  // the scene is built at the end of the first frame
+    if (fullTraffic)
+        if (auto* manager = SceneManager::FindObjectOfType<TrafficManager>()) {
+            manager->_distanceToAdd = 30.0f;
+            manager->_distanceToRemove = 600.0f;
+        }
+    // Spawn, hitch, settle and get rolling before measuring; with full traffic, until the pool
+    // is on the road.
+    auto* traffic = SceneManager::FindObjectOfType<TrafficSystem>();
+    for (int i = 0; i < 250 || (fullTraffic && traffic && traffic->activeCount() < 20 && i < 2000); ++i)
+        Runtime::Get().Frame(kFrame);
 }
 
 void TearDownWorld() {
@@ -128,7 +141,7 @@ void MeasureFrames(benchmark::State& state) {
 
 void BM_WorldFrame(benchmark::State& state) {
     const std::string trailer = state.range(0) ? "trailer_timber_short_triple" : "none";
-    SetUpWorld(trailer);
+    SetUpWorld(trailer, state.range(1) != 0);
     MeasureFrames(state);
     TearDownWorld();
 }
@@ -148,8 +161,58 @@ void BM_BayFrame(benchmark::State& state) {
     TearDownWorld();
 }
 
+// Headless speed: game seconds per wall second in each scene, at the headless backend's frame
+// of 1/60 s (a physics step in five frames of six), measured over 60 game seconds in blocks of
+// one game second. Arg: 0 Garage, 1 Map, 2 the World with the loaded titan, 3 the bay with it.
+void BM_Headless(benchmark::State& state) {
+    constexpr double kHeadlessFrame = 1.0 / 60.0;
+    const int scene = static_cast<int>(state.range(0));
+    if (scene == 2) {
+        SetUpWorld("trailer_timber_short_triple");
+    } else {
+        SetUpApp();
+        if (scene == 3) {
+            PlayerData::general.SetCurrentPosition("sawmill");
+            PlayerData::point.SetAction(LocationAction::Import);
+            PlayerData::point.SetResource(ResourceType::Logs);
+            PlayerData::general.SetSelectedVehicle("titan");
+            PlayerData::general.SetSelectedTrailer("trailer_timber_short_triple");
+            for (int i = 1; i <= 3; ++i) PlayerData::cargo.SetItems(FullBedOfLogs(), i);
+            AutoDriver::enabledForWorld = true;
+        }
+        SceneManager::LoadScene(scene == 0 ? "Garage" : scene == 1 ? "Map" : "Location");
+        for (int i = 0; i < 100; ++i) Runtime::Get().Frame(kHeadlessFrame);
+    }
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 60; ++i) Runtime::Get().Frame(kHeadlessFrame);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ratios.push_back(60.0 * kHeadlessFrame / wall);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    auto at = [&](double q) {
+        return ratios[static_cast<size_t>(q * static_cast<double>(ratios.size() - 1))];
+    };
+    state.counters["realtime_x_median"] = at(0.5);
+    state.counters["realtime_x_p10"] = at(0.1);
+    state.counters["realtime_x_p90"] = at(0.9);
+    state.counters["realtime_x_min"] = ratios.front();
+    int cargo = 0;
+    if (auto* set = SceneManager::FindObjectOfType<TrailerController>()) cargo = set->GetCargoAmount();
+    state.counters["cargo_aboard"] = cargo;
+    TearDownWorld();
+}
+BENCHMARK(BM_Headless)->DenseRange(0, 3)->Iterations(60)->Unit(benchmark::kMillisecond);
+
 // 2000 frames: 40 s of game time, well short of the destination.
-BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// Args: loaded (0: the truck alone, 1: three beds of Logs), full traffic.
+BENCHMARK(BM_WorldFrame)
+        ->Args({0, 0})
+        ->Args({1, 0})
+        ->Args({1, 1})
+        ->Iterations(2000)
+        ->Unit(benchmark::kMicrosecond);
 // 1000 frames: 20 s, while the bay driver brings the train in.
 BENCHMARK(BM_BayFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 

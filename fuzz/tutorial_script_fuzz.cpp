@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
-    const auto steps =
-        TutorialScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "tutorial.json", &error);
+    const auto steps = TutorialScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                             "tutorial.json", &error);
     if (!steps) {
         if (error.rfind("tutorial.json: ", 0) != 0) std::abort();
         return 0;
@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (steps->empty() || steps->size() > TutorialScript::kMaxSteps) std::abort();
     for (size_t i = 0; i < steps->size(); ++i) {
         const TutorialStep& s = (*steps)[i];
-        if (s.index != static_cast<int>(i) || s.saveIndex < 0 || s.saveIndex > s.index) std::abort();
+        if (s.index != static_cast<int>(i) || s.saveIndex < 0 ||
+            s.saveIndex >= static_cast<int>(steps->size()))
+            std::abort();
         if (s.type == StepType::Popup && s.text.empty()) std::abort();
     }
     for (const auto& f : TutorialScript::FixedActionSteps())

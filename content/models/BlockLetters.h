@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/render/Material.h"
 #include "platform/runtime/Math.h"
@@ -13,10 +14,18 @@ namespace BlockLetters {
 
 // The width of `text` in metres at `cell` metres per grid cell.
 float Width(const std::string& text, float cell);
-// Builds `text` (A-Z and blanks; anything else is drawn as a blank) centred on `centre` in the
+// Builds `text` (A-Z, blanks and the arrows '<', '>', '^'; anything else is drawn as a blank) centred on `centre` in the
 // parent's frame, standing out toward the parent's -z: a reader on that side looking along +z
 // reads it left to right.
 void Build(GameObject* parent, const std::string& text, const Vector3& centre, float cell,
            const MaterialPtr& material);
+
+// The boxes Build makes (centre and size in the parent's frame), for callers that merge them
+// into their own meshes.
+struct Run {
+    Vector3 centre;
+    Vector3 size;
+};
+std::vector<Run> Runs(const std::string& text, const Vector3& centre, float cell);
 
 }  // namespace BlockLetters

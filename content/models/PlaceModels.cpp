@@ -194,6 +194,25 @@ void Build(GameObject* parent, const std::string& style, const Vector3& centre, 
                   {-12.5f + i * 5.0f, 0.5f, -10.5f});
         }
         scatterTrees(10, 5.0f, 9.0f);
+    } else if (style == "garage") {
+        // A workshop with three roll-up doors, a fuel canopy over two pumps, tyre stacks.
+        Hall(root, {0.0f, 0.0f, hz * 0.2f}, {24.0f, 8.0f, 14.0f}, 0.0f, {214, 218, 222}, {46, 96, 160});
+        for (int i = -1; i <= 1; ++i)
+            Piece(root, "Door", ProceduralMeshes::Box({5.0f, 5.2f, 0.12f}), Paint({236, 160, 40}),
+                  {i * 7.0f, 2.6f, hz * 0.2f - 7.1f});
+        const Vector3 canopy(-hx * 0.55f, 0.0f, -hz * 0.45f);
+        for (float x : {-3.5f, 3.5f})
+            for (float z : {-2.5f, 2.5f})
+                Piece(root, "CanopyPost", ProceduralMeshes::Box({0.3f, 4.8f, 0.3f}), Paint({200, 200, 205}),
+                      canopy + Vector3(x, 2.4f, z));
+        Piece(root, "Canopy", ProceduralMeshes::Box({9.0f, 0.6f, 7.0f}), Paint({46, 96, 160}), canopy + Vector3(0, 5.0f, 0));
+        for (float x : {-1.5f, 1.5f})
+            Piece(root, "Pump", ProceduralMeshes::Box({0.8f, 1.8f, 0.6f}), Paint({220, 60, 50}), canopy + Vector3(x, 0.9f, 0));
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 4; ++k)
+                Piece(root, "Tyre", ProceduralMeshes::Cylinder(0.55f, 0.3f, 10), Paint({30, 30, 34}),
+                      {hx * 0.7f - i * 1.4f, 0.15f + k * 0.32f, -hz * 0.4f});
+        scatterTrees(6, 5.0f, 8.0f);
     }
 }
 

@@ -7,7 +7,7 @@ class GameObject;
 
 // The buildings and props that say what a place is, from a distance: a forest's trees and log
 // piles, a mine's headframe and heaps, a sawmill's hall and stacked planks, an ironworks'
-// chimneys, a market hall. Static, flat-coloured, placed by a seeded generator so the same
+// chimneys, a market hall, the garage's workshop and fuel canopy. Static, flat-coloured, placed by a seeded generator so the same
 // style and seed always give the same place. Built in the parent's frame.
 namespace PlaceModels {
 

@@ -41,6 +41,14 @@ const Vector4 kTimber = Material::Rgb(140, 95, 55);
 const Vector4 kBoards = Material::Rgb(190, 150, 95);
 const Vector4 kDump = Material::Rgb(210, 170, 40);
 const Vector4 kSteel = Material::Rgb(85, 90, 98);
+const Vector4 kGrille = Material::Rgb(50, 52, 58);
+const Vector4 kMirror = Material::Rgb(30, 32, 36);
+const Vector4 kHeadLamp = Material::Rgb(250, 248, 230);
+const Vector3 kHeadGlow{0.7f, 0.7f, 0.6f};
+const Vector4 kIndicator = Material::Rgb(255, 170, 40);
+const Vector3 kIndicatorGlow{0.6f, 0.35f, 0.05f};
+const Vector4 kTailLamp = Material::Rgb(220, 30, 30);
+const Vector3 kTailGlow{0.6f, 0.05f, 0.05f};
 
 // Meshes and materials are shared between every model that uses the same size or colour.
 MeshPtr BoxMesh(const Vector3& size) {
@@ -69,6 +77,19 @@ GameObject* Box(GameObject* parent, const char* name, const Vector3& centre, con
     GameObject* o = GameObject::Create(name, parent);
     o->transform().SetLocalPosition(centre);
     o->AddComponent<MeshRenderer>(BoxMesh(size), Paint(colour));
+    return o;
+}
+
+// A lamp: a small box that glows in its own colour, day or night.
+GameObject* Lamp(GameObject* parent, const char* name, const Vector3& centre, const Vector3& size, const Vector4& colour,
+                 const Vector3& glow) {
+    static std::map<std::tuple<float, float, float>, MaterialPtr> cache;
+    auto& material = cache[{colour.r, colour.g, colour.b}];
+    if (!material) material = Material::Create(colour, glow);
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition(centre);
+    auto* r = o->AddComponent<MeshRenderer>(BoxMesh(size), material);
+    r->SetCastShadows(false);
     return o;
 }
 
@@ -144,6 +165,14 @@ float Unit(GameObject* parent, const std::string& body, float front, const UnitS
     Box(parent, "Deck", {0, kBedTop - 0.15f, centre}, {width, 0.3f, length}, kSteel);
     Box(parent, "Rails", {0, kBedTop - 0.45f, centre}, {1.0f, 0.3f, length - 0.4f}, kSteel);
     for (float z : unit.axles) Axle(parent, centre + z, kTrailerTrack, kTrailerWheel);
+    // The rear light bar under the deck's back edge: tail lamps and amber side markers.
+    Box(parent, "LightBar", {0, kBedTop - 0.42f, start - length + 0.05f}, {width - 0.2f, 0.18f, 0.1f}, kSteel);
+    for (float side : {-1.0f, 1.0f}) {
+        Lamp(parent, "TailLamp", {side * (width / 2.0f - 0.35f), kBedTop - 0.42f, start - length - 0.01f},
+             {0.32f, 0.14f, 0.04f}, kTailLamp, kTailGlow);
+        Lamp(parent, "SideMarker", {side * (width / 2.0f + 0.01f), kBedTop - 0.2f, centre}, {0.04f, 0.1f, 0.2f},
+             kIndicator, kIndicatorGlow);
+    }
     const float wallY = kBedTop + kWallHeight / 2.0f;
     if (body == "timber") {
         // Stakes at the corners and along the sides, a headboard behind the drawbar.
@@ -192,8 +221,31 @@ GameObject* VehicleModels::BuildTruck(const std::string& key, GameObject* parent
         Box(root, "Window", {side * (look.width / 2.0f + 0.01f), look.cabHeight - 0.55f, cabZ + 0.3f},
             {0.04f, 0.7f, 1.0f}, kGlass);
     Box(root, "Bumper", {0, 0.7f, half + 0.05f}, {look.width, 0.3f, 0.2f}, look.chassis);
+    // The grille, head lamps either side of it and the indicators at the cab's corners.
+    Box(root, "Grille", {0, 1.35f, half + 0.01f}, {look.width * 0.5f, 0.6f, 0.04f}, kGrille);
+    for (float side : {-1.0f, 1.0f}) {
+        Lamp(root, "HeadLamp", {side * (look.width / 2.0f - 0.35f), 1.0f, half + 0.16f}, {0.42f, 0.22f, 0.04f},
+             kHeadLamp, kHeadGlow);
+        Lamp(root, "Indicator", {side * (look.width / 2.0f - 0.08f), 1.0f, half + 0.1f}, {0.12f, 0.18f, 0.04f},
+             kIndicator, kIndicatorGlow);
+        // Tail lamps on the chassis' rear corners.
+        Lamp(root, "TailLamp", {side * (look.width / 2.0f - 0.35f), 0.95f, -half - 0.01f}, {0.3f, 0.18f, 0.04f},
+             kTailLamp, kTailGlow);
+        // A mirror on an arm from each front corner of the cab, ahead of the door.
+        const float x = side * (look.width / 2.0f + 0.16f);
+        Box(root, "MirrorArm", {side * (look.width / 2.0f + 0.08f), look.cabHeight - 0.75f, half - 0.25f},
+            {0.18f, 0.05f, 0.05f}, kSteel);
+        Box(root, "Mirror", {x, look.cabHeight - 0.9f, half - 0.25f}, {0.08f, 0.45f, 0.2f}, kMirror);
+    }
+    // Marker lamps along the cab roof's front edge.
+    for (float x : {-0.5f, 0.0f, 0.5f})
+        Lamp(root, "RoofLamp", {x * (look.width - 0.5f), look.cabHeight + 0.04f, half - 0.1f}, {0.16f, 0.08f, 0.08f},
+             kIndicator, kIndicatorGlow);
+    // The exhaust stack behind the cab, with its cap.
     Box(root, "Stack", {look.width / 2.0f - 0.25f, look.cabHeight + 0.3f, cabZ - cabLength / 2.0f - 0.15f},
         {0.16f, 1.0f, 0.16f}, kSteel);
+    Box(root, "StackCap", {look.width / 2.0f - 0.25f, look.cabHeight + 0.83f, cabZ - cabLength / 2.0f - 0.15f},
+        {0.2f, 0.06f, 0.2f}, kTyre);
     // The load bed behind the cab, ending flush with the chassis so a coupled trailer clears it.
     const float bedLength = look.length - cabLength - 0.1f;
     Box(root, "Frame", {0, 1.35f, -half + bedLength / 2.0f}, {look.width - 0.2f, 0.3f, bedLength}, look.cab);

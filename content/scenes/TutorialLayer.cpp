@@ -12,9 +12,12 @@ namespace {
 
 TutorialPopupPlacement Placement(PopupPlace place) {
     switch (place) {
-        case PopupPlace::Top: return TutorialPopupPlacement::Top;
-        case PopupPlace::Bottom: return TutorialPopupPlacement::Bottom;
-        case PopupPlace::Middle: break;
+        case PopupPlace::Top:
+            return TutorialPopupPlacement::Top;
+        case PopupPlace::Bottom:
+            return TutorialPopupPlacement::Bottom;
+        case PopupPlace::Middle:
+            break;
     }
     return TutorialPopupPlacement::Centre;
 }
@@ -43,17 +46,19 @@ GameObject* BuildPointer(GameObject* canvas, const TutorialStep& step) {
         case PointerGesture::Slide: {
             // A finger that moves along the slider from its left end toward the right.
             GameObject* group = Follower(canvas, p.target, {0.0f, 0.0f}, {0.0f, 0.0f});
-            BuildTutorialPointer(group, PointerLook::TapHand, {0.2f, 0.5f}, {0.0f, 0.0f}, Vector2(300.0f, 0.0f),
-                                 1.2f, false, "Hand");
+            BuildTutorialPointer(group, PointerLook::TapHand, {0.2f, 0.5f}, {0.0f, 0.0f},
+                                 Vector2(300.0f, 0.0f), 1.2f, false, "Hand");
             return group;
         }
         case PointerGesture::Drive: {
-            GameObject* group = Follower(canvas, p.target.empty() ? "UseGas" : p.target, {0.0f, 0.0f}, {0.0f, 0.0f});
-            BuildTutorialPointer(group, PointerLook::ArrowDown, {0.5f, 1.0f}, {0.0f, 10.0f}, std::nullopt, 0.5f, true,
-                                 "Arrow");
+            GameObject* group =
+                Follower(canvas, p.target.empty() ? "UseGas" : p.target, {0.0f, 0.0f}, {0.0f, 0.0f});
+            BuildTutorialPointer(group, PointerLook::ArrowDown, {0.5f, 1.0f}, {0.0f, 10.0f}, std::nullopt,
+                                 0.5f, true, "Arrow");
             return group;
         }
-        case PointerGesture::Wait: break;
+        case PointerGesture::Wait:
+            break;
     }
     GameObject* group = Follower(canvas, p.target, {0.5f, 1.0f}, {0.0f, -200.0f});
     BuildTutorialPointer(group, PointerLook::ArrowDown, {0.5f, 0.5f}, {0.0f, 0.0f}, std::nullopt, 0.8f, true,

@@ -1,14 +1,18 @@
+#include <algorithm>
 #include <string>
 
+#include "content/models/StaticMeshBuilder.h"
 #include "content/scenes/DrivingCameras.h"
 #include "content/scenes/DrivingScreen.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/TutorialLayer.h"
+#include "content/scenes/WorldLand.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/Templates.h"
 #include "content/templates/TrafficTemplates.h"
 #include "content/ui/ControlBindings.h"
 #include "content/ui/PausePopup.h"
+#include "content/world/SceneryGenerator.h"
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldLayoutStore.h"
 #include "core/Log.h"
@@ -56,36 +60,16 @@ void StaticRenderer(GameObject* o) {
 }
 
 void BuildGround(const WorldLayout& layout) {
+    // The terrain's look is WorldLand's, in 50 m tiles; here is what the wheels roll on.
     GameObject* terrain = GameObject::Create("Terrain");
-    terrain->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(layout.size, layout.size, 8, 8),
-                                        TemplateParts::Colour(104, 142, 82));
-    StaticRenderer(terrain);
     GameObject* ground = GameObject::Create("TerrainCollider", terrain);
     ground->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
     auto* box = ground->AddComponent<BoxCollider>();
     box->SetSize({layout.size, 1.0f, layout.size});
     box->SetFriction(0.9f);
 
-    // Roads are painted on the terrain: the wheels roll on the ground collider beneath.
-    const MaterialPtr asphalt = TemplateParts::Colour(62, 64, 70);
-    GameObject* roads = GameObject::Create("Roads");
-    const auto& nodes = layout.roads.nodes();
-    for (size_t i = 0; i < layout.roads.roads().size(); ++i) {
-        const auto& road = layout.roads.roads()[i];
-        GameObject* strip = GameObject::Create("Road" + std::to_string(i), roads);
-        const Vector3 lift(0.0f, 0.02f, 0.0f);
-        strip->AddComponent<MeshRenderer>(
-            ProceduralMeshes::RoadStrip({nodes[road.a].position + lift, nodes[road.b].position + lift},
-                                        road.width),
-            asphalt);
-        StaticRenderer(strip);
-    }
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        GameObject* junction = GameObject::Create("Junction" + std::to_string(i), roads);
-        junction->transform().SetPosition(nodes[i].position + Vector3(0.0f, 0.015f, 0.0f));
-        junction->AddComponent<MeshRenderer>(ProceduralMeshes::Cylinder(4.5f, 0.02f, 16), asphalt);
-        StaticRenderer(junction);
-    }
+    // Roads, markings and the land are painted over the terrain (WorldLand): the wheels roll on
+    // the ground collider beneath.
 }
 
 // The edge of the drivable ground: a concrete wall with a striped cap all round, tall enough
@@ -114,20 +98,56 @@ void BuildBarrier(const WorldLayout& layout) {
     }
 }
 
-void BuildBlock(GameObject* parent, const std::string& name, const Vector3& base, const Vector3& size,
-                float heading, const MaterialPtr& material) {
+// A solid block: its collider, and (when `material` is given) its walls. A point's building is
+// drawn by WorldLand over the same footprint.
+GameObject* BuildBlock(GameObject* parent, const std::string& name, const Vector3& base, const Vector3& size,
+                       float heading, const MaterialPtr& material) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform().SetPositionAndRotation(base + Vector3(0.0f, size.y * 0.5f, 0.0f),
                                           math::Euler({0.0f, heading, 0.0f}));
-    o->AddComponent<MeshRenderer>(ProceduralMeshes::Box(size), material);
-    o->GetComponent<MeshRenderer>()->SetStatic(true);
+    if (material) {
+        o->AddComponent<MeshRenderer>(ProceduralMeshes::Box(size), material);
+        o->GetComponent<MeshRenderer>()->SetStatic(true);
+    }
     o->AddComponent<BoxCollider>()->SetSize(size);
+    return o;
+}
+
+// One of the layout's own blocks as a town building: its walls, rows of windows on every side
+// and a darker roof slab. The collider is the block itself.
+void BuildTownBlock(GameObject* parent, const std::string& name, const WorldScenery& s) {
+    GameObject* o = BuildBlock(parent, name, s.position, s.size, s.heading, FromHex(s.color));
+    const MaterialPtr glass = TemplateParts::Colour(150, 186, 210);
+    const MaterialPtr roof = TemplateParts::Colour(84, 86, 92);
+    const MeshPtr roofSlab = ProceduralMeshes::Box({s.size.x + 0.4f, 0.5f, s.size.z + 0.4f});
+    GameObject* top = GameObject::Create("Roof", o);
+    top->transform().SetLocalPosition({0.0f, s.size.y * 0.5f + 0.25f, 0.0f});
+    top->AddComponent<MeshRenderer>(roofSlab, roof)->SetStatic(true);
+    const int floors = std::max(1, static_cast<int>(s.size.y / 3.2f));
+    for (int side = 0; side < 4; ++side) {
+        const bool alongX = side < 2;
+        const float span = alongX ? s.size.x : s.size.z;
+        const float face = (alongX ? s.size.z : s.size.x) * 0.5f + 0.05f;
+        const float sign = side % 2 ? -1.0f : 1.0f;
+        const int columns = std::max(1, static_cast<int>(span / 3.5f));
+        const MeshPtr pane = ProceduralMeshes::Box(alongX ? Vector3(1.4f, 1.3f, 0.1f) : Vector3(0.1f, 1.3f, 1.4f));
+        for (int f = 0; f < floors; ++f)
+            for (int c = 0; c < columns; ++c) {
+                const float u = (static_cast<float>(c) + 0.5f) / static_cast<float>(columns) * span - span * 0.5f;
+                const float y = -s.size.y * 0.5f + 1.8f + 3.2f * static_cast<float>(f);
+                if (y > s.size.y * 0.5f - 0.8f) continue;
+                GameObject* w = GameObject::Create("Window", o);
+                w->transform().SetLocalPosition(alongX ? Vector3(u, y, sign * face) : Vector3(sign * face, y, u));
+                auto* r = w->AddComponent<MeshRenderer>(pane, glass);
+                r->SetStatic(true);
+                r->SetCastShadows(false);
+            }
+    }
 }
 
 PointController* BuildPoint(const WorldPoint& p) {
     GameObject* root = GameObject::Create("Point_" + p.key);
-    BuildBlock(root, "Building", p.building, p.buildingSize, p.trigger.heading,
-               TemplateParts::Colour(176, 160, 138));
+    BuildBlock(root, "Building", p.building, p.buildingSize, p.trigger.heading, nullptr);
     GameObject* volume = GameObject::Create(p.key, root);
     volume->transform().SetPositionAndRotation(p.trigger.position, p.trigger.rotation());
     auto* box = volume->AddComponent<BoxCollider>();
@@ -197,10 +217,12 @@ void BuildWorld(const WorldLayout& layout) {
     BuildGround(layout);
     BuildBarrier(layout);
     GameObject* scenery = GameObject::Create("Scenery");
-    for (size_t i = 0; i < layout.scenery.size(); ++i) {
-        const WorldScenery& s = layout.scenery[i];
-        BuildBlock(scenery, "Block" + std::to_string(i), s.position, s.size, s.heading, FromHex(s.color));
-    }
+    StaticMeshBuilder town;
+    for (size_t i = 0; i < layout.scenery.size(); ++i)
+        BuildTownBlock(scenery, "Block" + std::to_string(i), layout.scenery[i]);
+    town.Absorb(scenery);
+    town.Build(scenery, "Town");
+    WorldLand::Build(layout, SceneryGenerator::Generate(layout));
 
     GameObject* manager = GameObject::Create("GameManager");
     auto* game = manager->AddComponent<GameManager>();

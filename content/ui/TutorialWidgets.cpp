@@ -1,8 +1,11 @@
 #include "content/ui/TutorialWidgets.h"
 
+#include <algorithm>
+
 #include "content/ui/ControlBindings.h"
 #include "platform/render/ProceduralIcons.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/TextLayout.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -24,7 +27,15 @@ constexpr Color kTitle = Color::Rgba32(255, 200, 80);
 constexpr Color kArrow = Color::Rgba32(255, 196, 40);
 constexpr Color kShadow = Color::Rgba32(0, 0, 0, 150);
 
-constexpr Vector2 kPanelSize{1320.0f, 560.0f};
+constexpr float kPanelWidth = 1320.0f;
+// The badge row above the text and the button row below it, with the panel's margins.
+constexpr float kPanelChrome = 302.0f;
+constexpr float kTextSize = 40.0f;
+constexpr float kTextInset = 100.0f;  // left and right margins of the text together
+// The panel is as tall as its text needs (two lines at least, about 250 characters at most), so
+// a short step does not hide half the screen behind an empty box.
+constexpr float kMinTextHeight = 2.0f * kTextSize * 1.1f;
+constexpr float kMaxPanelHeight = 600.0f;
 constexpr float kMargin = 36.0f;  // from the screen's edge, for the top and bottom places
 
 // The popup's and pointers' pictures, made on first use (content may add pictures at any time).
@@ -83,6 +94,19 @@ GameObject* PointerObject(GameObject* parent, PointerLook look, const std::strin
 
 }  // namespace
 
+// Laid out in the canvas's reference pixels: the canvas scales text and panel alike, so the lines
+// a text needs do not depend on the window's size (a tenth more room absorbs glyph rounding).
+static float PanelHeightFor(const std::string& text) {
+    TextLayout::Style style;
+    style.pixelSize = kTextSize;
+    style.wrap = true;
+    style.alignment = Label::Alignment::TopLeft;
+    const auto laid =
+        TextLayout::Layout(RichText::Parse(text, kTextSize), UiRect(0, 0, kPanelWidth - kTextInset, 10000.0f), style);
+    const float textHeight = std::max(kMinTextHeight, laid.height * 1.1f);
+    return std::min(kMaxPanelHeight, kPanelChrome + textHeight);
+}
+
 TutorialPopup* BuildTutorialPopup(GameObject* parent, const std::string& text, TutorialPopupPlacement placement,
                                   const std::string& title) {
     EnsurePictures();
@@ -93,6 +117,7 @@ TutorialPopup* BuildTutorialPopup(GameObject* parent, const std::string& text, T
     // the label's full text then.
     root->SetActive(false);
 
+    const Vector2 kPanelSize{kPanelWidth, PanelHeightFor(text)};
     Image* panel = UiFactory::Image(root, "Panel", "tutorial_panel", kBorder);
     switch (placement) {
         case TutorialPopupPlacement::Top:
@@ -116,9 +141,9 @@ TutorialPopup* BuildTutorialPopup(GameObject* parent, const std::string& text, T
     heading->SetAlignment(Label::Alignment::Left);
     heading->SetColor(kTitle);
 
-    Label* description = UiFactory::Label(panel->gameObject(), "descriptionText", text, 40);
+    Label* description = UiFactory::Label(panel->gameObject(), "descriptionText", text, kTextSize);
     // Between the heading row (the badge's bottom) and the button row, with the panel's margins.
-    UiFactory::Place(description, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -4}, {-100, -302});
+    UiFactory::Place(description, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -4}, {-kTextInset, -kPanelChrome});
     description->SetAlignment(Label::Alignment::TopLeft);
     description->SetWordWrap(true);
     description->SetColor(kText);

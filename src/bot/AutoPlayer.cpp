@@ -79,14 +79,15 @@ double AutoPlayer::Pause() {
     return 0.25 + 0.4 * static_cast<double>(random_ % 1000u) / 1000.0;
 }
 
-void AutoPlayer::Expect(const std::string& what, double timeout) {
+void AutoPlayer::Expect(const std::string& what, double timeout, const std::string& detail) {
     if (want_ != what) {
         want_ = what;
         wantSince_ = clock_;
         return;
     }
     if (clock_ - wantSince_ > timeout)
-        Fail("gave up after " + std::to_string(static_cast<int>(timeout)) + " s waiting to " + what);
+        Fail("gave up after " + std::to_string(static_cast<int>(timeout)) + " s waiting to " + what +
+             (detail.empty() ? "" : " (" + detail + ")"));
 }
 
 void AutoPlayer::Acted(const std::string& what, double pause) {
@@ -123,8 +124,12 @@ bool AutoPlayer::TapControl(const std::string& name, const std::string& what, do
         return true;
     }
     // A destination on the map that lies outside the view (or under the top bar): drag it in.
-    if (IsShown(name) && ScrollMapTo(name)) return false;
-    Expect(what + " (tap " + name + ": " + problem + ")", timeout);
+    if (IsShown(name) && ScrollMapTo(name)) {
+        // Strokes that never bring it within reach (under a popup) count as waiting too.
+        Expect(what, timeout, "the map scrolled to " + name + " and it is still out of reach: " + problem);
+        return false;
+    }
+    Expect(what, timeout, "tap " + name + ": " + problem);
     return false;
 }
 
@@ -407,7 +412,7 @@ void AutoPlayer::StartSequence() {
         if (UiPress::Slide("PointLoadingPopup/slider", wanted, &problem))
             Acted("slide the slider to " + std::to_string(std::lround(wanted)));
         else
-            Expect("set the quantity (" + problem + ")", kControlPatience);
+            Expect("set the quantity", kControlPatience, problem);
         return;
     }
     if (TapControl("PointLoadingPopup/actionButton", leg_.Describe())) {
@@ -545,7 +550,7 @@ void AutoPlayer::StepTutorial(const std::string& scene) {
             if (UiPress::Slide(pointer.target, value, &problem))
                 Acted(label + ": slide " + pointer.target + " to " + std::to_string(std::lround(value)));
             else
-                Expect(label + ": slide " + pointer.target + " (" + problem + ")", kControlPatience);
+                Expect(label + ": slide " + pointer.target, kControlPatience, problem);
             return;
         }
         case PointerGesture::Drive:

@@ -49,7 +49,8 @@ public:
 
 private:
     // What the bot waits for, and for how long before it gives up (seconds of frame time).
-    void Expect(const std::string& what, double timeout);
+    // `detail` (why it is not there yet) is named in the failure only.
+    void Expect(const std::string& what, double timeout, const std::string& detail = {});
     // Something done: the next action follows after a short, varied pause.
     void Acted(const std::string& what, double pause = -1.0);
     void Fail(const std::string& why);

@@ -27,9 +27,12 @@ Routine LoadingUI::Loading() {
         std::uniform_int_distribution<size_t> pick(0, _backgroundImages.size() - 1);
         _backgroundImage->SetSprite(_backgroundImages[pick(random)]);
     }
-    co_await _countdown;
+    // The next scene is built at the end of this frame and waits, held, while the countdown runs:
+    // the renderer packs its sprites and prepares its programs meanwhile, so the frame that
+    // activates it after the countdown does little more than start its components.
     auto load = SceneManager::LoadSceneAsync(ApplicationManager::nextSceneName);
     load->SetAllowSceneActivation(false);
+    co_await _countdown;
     if (ApplicationManager::showAdWhileLoading) co_await _countdown;
     load->SetAllowSceneActivation(true);
     while (!load->isDone()) {

@@ -9,8 +9,8 @@ class Image;
 class Label;
 
 // The transition screen: shows a random background, loads `ApplicationManager::nextSceneName`
-// with its activation held until the countdowns have run, and animates the bar, the percentage
-// and the "Loading" caption meanwhile.
+// at once with its activation held until the countdowns have run (so the scene is built while
+// they run), and animates the bar, the percentage and the "Loading" caption meanwhile.
 class LoadingUI : public Component {
 public:
     Label* _loadingText = nullptr;

@@ -1,6 +1,7 @@
 #include "location/CargoController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Log.h"
 #include "core/events/InputEvents.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
+#include "platform/runtime/Time.h"
 #include "save/PlayerData.h"
 
 namespace {
@@ -29,6 +31,7 @@ void CargoController::Awake() {
 }
 
 void CargoController::OnEnable() {
+    if (InputEvents::current) InputEvents::current->OnCraneSelected.Subscribe(this, &CargoController::WakeForCrane);
     LocationEvents* events = LocationEvents::current;
     if (!events) return;
     events->OnSelectionPopupOpen.Subscribe(this, &CargoController::OrginizeCargo);
@@ -46,6 +49,7 @@ void CargoController::OnEnable() {
 }
 
 void CargoController::OnDisable() {
+    if (InputEvents::current) InputEvents::current->OnCraneSelected.Unsubscribe(this, &CargoController::WakeForCrane);
     LocationEvents* events = LocationEvents::current;
     if (!events) return;
     events->OnSelectionPopupOpen.Unsubscribe(this, &CargoController::OrginizeCargo);
@@ -91,7 +95,53 @@ void CargoController::LoadCargo() {
         if (!unit) continue;
         unit->transform().SetLocalPosition(record.position);
         unit->transform().SetLocalRotation(record.rotation);
+        // Frozen at its saved pose on the bed until something wakes the load.
+        if (auto* rb = unit->GetComponent<Rigidbody>()) {
+            rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+            riders_.emplace_back(unit);
+        }
     }
+    riding_ = !riders_.empty();
+    hasLastVelocity_ = false;
+    UpdateCarriedMass();
+}
+
+void CargoController::FixedUpdate() {
+    if (!riding_) return;
+    // The bed's tilt, and the horizontal jolt of the body it lies on between two steps.
+    const float tiltCos = glm::dot(transform()->up(), math::Up);
+    bool wake = tiltCos < std::cos(glm::radians(kWakeTilt));
+    if (auto* carrier = gameObject()->GetComponentInParent<Rigidbody>()) {
+        Vector3 v = carrier->velocity();
+        v.y = 0.0f;
+        if (hasLastVelocity_ && glm::length(v - lastVelocity_) > kWakeJolt * Time::fixedDeltaTime()) wake = true;
+        lastVelocity_ = v;
+        hasLastVelocity_ = true;
+    }
+    if (wake) {
+        Tarnwick::Log::Info("The load of trailer " + std::to_string(index_) + " comes loose");
+        UnfreezeCargo();
+    }
+}
+
+void CargoController::WakeForCrane(bool selected) {
+    if (selected && riding_) UnfreezeCargo();
+}
+
+void CargoController::UpdateCarriedMass() {
+    auto* carrier = gameObject()->GetComponentInParent<Rigidbody>();
+    if (!carrier) return;
+    float mass = 0.0f;
+    auto add = [&](const Ref<GameObject>& c, const std::vector<Ref<GameObject>>& skip) {
+        if (!c || c->destroyPending() || !IsDescendantOf(&c->transform(), transform())) return;
+        if (std::any_of(skip.begin(), skip.end(), [&](const Ref<GameObject>& s) { return s.get() == c.get(); }))
+            return;
+        if (auto* rb = c->GetComponent<Rigidbody>(); rb && rb->constraints() == RigidbodyConstraints::FreezeAll)
+            mass += rb->mass();
+    };
+    for (const Ref<GameObject>& c : _cargoes) add(c, {});
+    for (const Ref<GameObject>& c : riders_) add(c, _cargoes);
+    carrier->SetCarriedMass(mass);
 }
 
 void CargoController::SaveCargo() {
@@ -118,6 +168,7 @@ void CargoController::DestroyCargo(int index) {
     _cargoes.erase(_cargoes.begin() + index);
     if (unit) GameObject::Destroy(unit.get());
     SaveCargo();
+    UpdateCarriedMass();
 }
 
 void CargoController::DestroyAllCargo() {
@@ -126,6 +177,7 @@ void CargoController::DestroyAllCargo() {
     for (const Ref<GameObject>& unit : units)
         if (unit) GameObject::Destroy(unit.get());
     SaveCargo();
+    UpdateCarriedMass();
 }
 
 void CargoController::OrginizeCargo() {
@@ -151,12 +203,21 @@ void CargoController::FreezeCargo() {
     for (const Ref<GameObject>& c : _cargoes)
         if (c)
             if (auto* rb = c->GetComponent<Rigidbody>()) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+    UpdateCarriedMass();
 }
 
 void CargoController::UnfreezeCargo() {
-    for (const Ref<GameObject>& c : _cargoes)
-        if (c)
-            if (auto* rb = c->GetComponent<Rigidbody>()) rb->SetConstraints(RigidbodyConstraints::None);
+    // The mass goes back to the units before they turn dynamic, so the bed never carries it twice.
+    riding_ = false;
+    std::vector<Ref<GameObject>> riders;
+    riders.swap(riders_);
+    std::vector<Rigidbody*> wake;
+    for (const auto* list : {&_cargoes, &riders})
+        for (const Ref<GameObject>& c : *list)
+            if (c)
+                if (auto* rb = c->GetComponent<Rigidbody>()) wake.push_back(rb);
+    for (Rigidbody* rb : wake) rb->SetConstraints(RigidbodyConstraints::None);
+    UpdateCarriedMass();
 }
 
 void CargoController::UpdateCargoesTransformParent() {
@@ -178,6 +239,7 @@ void CargoController::OnTriggerEnter(Collider* other) {
 void CargoController::Accept(GameObject* unit) {
     if (IsListed(unit)) return;
     _cargoes.emplace_back(unit);
+    UpdateCarriedMass();
     const LocationAction action = PlayerData::point.Action();
     if (action == LocationAction::Purchase || action == LocationAction::Export) {
         if (InputEvents::current) InputEvents::current->CraneCatch(false);
@@ -194,4 +256,5 @@ void CargoController::OnTriggerExit(Collider* other) {
     if (IsDescendantOf(&unit->transform(), transform()))
         unit->SetParent(nullptr, /*worldPositionStays=*/true);
     SaveCargo();
+    UpdateCarriedMass();
 }

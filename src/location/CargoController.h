@@ -5,6 +5,7 @@
 #include "core/GameTypes.h"
 #include "location/CargoPreset.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
 
 class GameObject;
@@ -17,6 +18,14 @@ class GameObject;
 // Destroying or deactivating units (a scene change) reports no exit, so the saved string keeps
 // the cargo that was aboard. Restored units are not listed by the restore itself; each joins
 // when the physics reports it inside the volume.
+//
+// A restored load rides frozen: each unit is kinematic and moves rigidly with the bed (no
+// contacts with the bed or with each other, so a full bed costs the physics next to nothing)
+// while the trailer body carries the units' mass. The load wakes, each unit moving on with the
+// bed's velocity at its point, when the bed tips past kWakeTilt or is jolted horizontally by more
+// than kWakeJolt (a collision), when the crane is selected, or at the first unfreeze of the bay's
+// popups and loading sequences; from then on it lies loose on the bed as before. Frozen cargo
+// (riding or for a popup) gives its mass to the trailer body (`Rigidbody::SetCarriedMass`).
 //
 // Sits on the object that carries the bed's trigger volume. Main thread only.
 class CargoController : public Component {
@@ -54,6 +63,11 @@ public:
     // hold the unit in that same frame's commit. A unit listed already is left alone.
     void Accept(GameObject* unit);
 
+    // Whether the restored load still rides frozen.
+    bool Riding() const { return riding_; }
+    static constexpr float kWakeTilt = 25.0f;   // degrees between the bed's up and the world's
+    static constexpr float kWakeJolt = 12.0f;   // m/s², horizontal: beyond what tyres brake with
+
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
 
@@ -64,8 +78,11 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
 
 private:
+    void WakeForCrane(bool selected);
+    void UpdateCarriedMass();
     void SaveCargo();
     void OrginizeCargo();
     void FreezeCargo();
@@ -74,6 +91,12 @@ private:
     bool IsListed(const GameObject* o) const;
 
     int index_ = 0;
+    bool riding_ = false;
+    bool hasLastVelocity_ = false;
+    Vector3 lastVelocity_{0.0f};
+    // The restored units frozen for the ride, listed or not yet (they join the list when the
+    // physics reports them inside the volume).
+    std::vector<Ref<GameObject>> riders_;
     std::map<ResourceType, CargoPreset> _cargoPresetsDictionary;
     std::vector<Ref<GameObject>> _cargoes;
 };

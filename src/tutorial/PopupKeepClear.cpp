@@ -22,7 +22,8 @@ void PopupKeepClear::KeepClear() {
     const UiRect control = rect->screenRect();
     if (!Overlap(_panel->screenRect(), control)) return;
     // Try the edge away from the control first, then the other one.
-    const float margin = std::abs(_panel->anchoredPosition().y) > 0.0f ? std::abs(_panel->anchoredPosition().y) : 40.0f;
+    const float margin =
+        std::abs(_panel->anchoredPosition().y) > 0.0f ? std::abs(_panel->anchoredPosition().y) : 40.0f;
     const Vector2 anchorMin = _panel->anchorMin(), anchorMax = _panel->anchorMax(), pivot = _panel->pivot();
     const Vector2 position = _panel->anchoredPosition();
     const bool controlHigh = control.center().y > _panel->screenRect().center().y;

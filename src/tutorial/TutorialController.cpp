@@ -47,7 +47,8 @@ void TutorialController::ShowPopup(int stepIndex) {
 
 void TutorialController::HidePopup(int stepIndex) {
     GameObject* popup = FindPopup(stepIndex);
-    if (auto* element = popup ? popup->GetComponent<Tarnwick::UI::InterfaceElement>() : nullptr) element->Close();
+    if (auto* element = popup ? popup->GetComponent<Tarnwick::UI::InterfaceElement>() : nullptr)
+        element->Close();
 }
 
 void TutorialController::ShowPointer(int stepIndex) {

@@ -29,7 +29,8 @@ void TutorialLocationLogic::Subscribe() {
         e->OnUnloadingComplete.Subscribe(this, &TutorialLocationLogic::OnUnloadingFinish);
         e->OnLoadingPopupClose.Subscribe(this, &TutorialLocationLogic::OnLoadingPopupClosed);
     }
-    if (GameEvents* g = GameEvents::current) g->OnTripFinish.Subscribe(this, &TutorialLocationLogic::OnLocationLeave);
+    if (GameEvents* g = GameEvents::current)
+        g->OnTripFinish.Subscribe(this, &TutorialLocationLogic::OnLocationLeave);
 }
 
 void TutorialLocationLogic::Unsubscribe() {
@@ -44,7 +45,8 @@ void TutorialLocationLogic::Unsubscribe() {
         e->OnUnloadingComplete.Unsubscribe(this, &TutorialLocationLogic::OnUnloadingFinish);
         e->OnLoadingPopupClose.Unsubscribe(this, &TutorialLocationLogic::OnLoadingPopupClosed);
     }
-    if (GameEvents* g = GameEvents::current) g->OnTripFinish.Unsubscribe(this, &TutorialLocationLogic::OnLocationLeave);
+    if (GameEvents* g = GameEvents::current)
+        g->OnTripFinish.Unsubscribe(this, &TutorialLocationLogic::OnLocationLeave);
 }
 
 void TutorialLocationLogic::OnLoadingAreaEnter() {

@@ -102,8 +102,9 @@ int TutorialManager::StoredStep() const {
     const int step = std::clamp(stored, 0, last);
     // A finished tutorial keeps 124 (the skip rule's mark) without a word.
     if (step != stored && !IsComplete())
-        Tarnwick::Log::Warning("Stored tutorial step " + std::to_string(stored) + " lies outside the script (0 to " +
-                               std::to_string(last) + "); going on at step " + std::to_string(step));
+        Tarnwick::Log::Warning("Stored tutorial step " + std::to_string(stored) +
+                               " lies outside the script (0 to " + std::to_string(last) +
+                               "); going on at step " + std::to_string(step));
     return step;
 }
 
@@ -117,7 +118,8 @@ void TutorialManager::PlayNextStep() {
     }
     ++_stepIndex;
     const TutorialStep& next = _steps[_stepIndex];
-    if (next.quickSave) KeyValueStore::Current().SetInt(kStepKey, next.saveIndex != 0 ? next.saveIndex : _stepIndex);
+    if (next.quickSave)
+        KeyValueStore::Current().SetInt(kStepKey, next.saveIndex != 0 ? next.saveIndex : _stepIndex);
     ShowStep();
 }
 
@@ -154,7 +156,8 @@ void TutorialManager::ShowStep() {
     } else {
         controller->ShowPopup(_stepIndex);
     }
-    if (_stepIndex != 0 && _steps[_stepIndex - 1].type == StepType::Action) controller->HidePointer(_stepIndex - 1);
+    if (_stepIndex != 0 && _steps[_stepIndex - 1].type == StepType::Action)
+        controller->HidePointer(_stepIndex - 1);
     if (!step.eventName.empty() && step.sendEventAtStart) Analytics::Log(step.eventName);
     if (_audioSource) {
         if (_audioSource->isPlaying()) _audioSource->Stop();
@@ -178,9 +181,10 @@ AudioClipPtr TutorialManager::Sound(const TutorialStep& step) {
         std::vector<int16_t> samples = Samples(*AudioClip::Tone(step.soundFrom, kToneSeconds, 0.3f));
         const std::vector<int16_t> second = Samples(*AudioClip::Tone(step.soundTo, kToneSeconds, 0.3f));
         samples.insert(samples.end(), second.begin(), second.end());
-        auto clip = std::make_shared<AudioClip>("tutorial_" + std::to_string(static_cast<int>(step.soundFrom)) + "_" +
-                                                    std::to_string(static_cast<int>(step.soundTo)),
-                                                AudioClip::EncodeWav(samples, 1, 44100), 2 * kToneSeconds);
+        auto clip =
+            std::make_shared<AudioClip>("tutorial_" + std::to_string(static_cast<int>(step.soundFrom)) + "_" +
+                                            std::to_string(static_cast<int>(step.soundTo)),
+                                        AudioClip::EncodeWav(samples, 1, 44100), 2 * kToneSeconds);
         it = sounds_.emplace(key, std::move(clip)).first;
     }
     lastSound_ = it->second;

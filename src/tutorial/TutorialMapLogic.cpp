@@ -61,7 +61,8 @@ void TutorialMapLogic::Unsubscribe() {
         e->OnResourceExportBegin.Unsubscribe(this, &TutorialMapLogic::OnResourceExport);
         e->OnResourceSellBegin.Unsubscribe(this, &TutorialMapLogic::OnResourceSell);
     }
-    if (GameEvents* g = GameEvents::current) g->OnTripBegin.Unsubscribe(this, &TutorialMapLogic::OnClickDrive);
+    if (GameEvents* g = GameEvents::current)
+        g->OnTripBegin.Unsubscribe(this, &TutorialMapLogic::OnClickDrive);
 }
 
 void TutorialMapLogic::OnSourcePopupOpen(const std::string& key) {

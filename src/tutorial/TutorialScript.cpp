@@ -51,7 +51,8 @@ public:
         }
         if (!v->is_number_integer()) Fail(name, "not a whole number");
         const auto n = v->get<long long>();
-        if (n < lo || n > hi) Fail(name, "out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+        if (n < lo || n > hi)
+            Fail(name, "out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
         return static_cast<int>(n);
     }
     float Number(const std::string& name, float lo, float hi, float fallback) const {
@@ -117,7 +118,8 @@ TutorialPointer ReadPointer(const Reader& step) {
     TutorialPointer p;
     const std::string gesture = r.Text("gesture", TutorialScript::kMaxName, true);
     bool known = false;
-    for (PointerGesture g : {PointerGesture::Tap, PointerGesture::Slide, PointerGesture::Drive, PointerGesture::Wait})
+    for (PointerGesture g :
+         {PointerGesture::Tap, PointerGesture::Slide, PointerGesture::Drive, PointerGesture::Wait})
         if (gesture == PointerGestureName(g)) p.gesture = g, known = true;
     if (!known) r.Fail("gesture", "\"" + gesture + "\" is not tap, slide, drive or wait");
     const bool pointsAtControl = p.gesture == PointerGesture::Tap || p.gesture == PointerGesture::Slide;
@@ -147,22 +149,28 @@ TutorialPointer ReadPointer(const Reader& step) {
     return p;
 }
 
-TutorialStep ReadStep(const json& v, size_t i, const std::string& file, const std::map<int, StepScene>& fixed) {
+TutorialStep ReadStep(const json& v, size_t i, const std::string& file,
+                      const std::map<int, StepScene>& fixed) {
     const Reader r(file, "steps[" + std::to_string(i) + "]", v,
                    {"index", "scene", "type", "quickSave", "saveIndex", "swapButtons", "eventName",
                     "sendEventAtStart", "text", "place", "pointer", "soundFrom", "soundTo"});
     TutorialStep s;
     s.index = r.Int("index", 0, static_cast<int>(TutorialScript::kMaxSteps));
-    if (s.index != static_cast<int>(i)) r.Fail("index", "is " + std::to_string(s.index) + ", not its place " + std::to_string(i));
+    if (s.index != static_cast<int>(i))
+        r.Fail("index", "is " + std::to_string(s.index) + ", not its place " + std::to_string(i));
     s.scene = ReadScene(r);
     const std::string type = r.Text("type", TutorialScript::kMaxName, true);
-    if (type == "popup") s.type = StepType::Popup;
-    else if (type == "action") s.type = StepType::Action;
-    else r.Fail("type", "\"" + type + "\" is not popup or action");
+    if (type == "popup")
+        s.type = StepType::Popup;
+    else if (type == "action")
+        s.type = StepType::Action;
+    else
+        r.Fail("type", "\"" + type + "\" is not popup or action");
 
     auto f = fixed.find(s.index);
     if (f != fixed.end()) {
-        if (s.type != StepType::Action) r.Fail("type", "the game advances this step: it must be an action step");
+        if (s.type != StepType::Action)
+            r.Fail("type", "the game advances this step: it must be an action step");
         if (s.scene != f->second)
             r.Fail("scene", std::string("the game advances this step in ") + StepSceneName(f->second));
     } else if (s.type == StepType::Action) {
@@ -170,7 +178,8 @@ TutorialStep ReadStep(const json& v, size_t i, const std::string& file, const st
     }
 
     s.quickSave = r.Bool("quickSave");
-    s.saveIndex = r.Int("saveIndex", 0, s.index, 0);
+    // A later index is checked against the steps in between once all are read.
+    s.saveIndex = r.Int("saveIndex", 0, static_cast<int>(TutorialScript::kMaxSteps), 0);
     if (!s.quickSave && r.Find("saveIndex")) r.Fail("saveIndex", "given for a step that is not a quick save");
     s.swapButtons = r.Bool("swapButtons");
     s.eventName = r.Text("eventName", TutorialScript::kMaxName, false);
@@ -179,17 +188,23 @@ TutorialStep ReadStep(const json& v, size_t i, const std::string& file, const st
     s.soundTo = r.Number("soundTo", 0.0f, TutorialScript::kMaxTone, 0.0f);
     for (auto [name, tone] : {std::pair{"soundFrom", s.soundFrom}, std::pair{"soundTo", s.soundTo}})
         if (tone != 0.0f && tone < TutorialScript::kMinTone)
-            r.Fail(name, "below " + std::to_string(static_cast<int>(TutorialScript::kMinTone)) + " Hz (0 for none)");
-    if ((s.soundFrom == 0.0f) != (s.soundTo == 0.0f)) r.Fail("soundTo", "a sound needs both tones, or neither");
+            r.Fail(name, "below " + std::to_string(static_cast<int>(TutorialScript::kMinTone)) +
+                             " Hz (0 for none)");
+    if ((s.soundFrom == 0.0f) != (s.soundTo == 0.0f))
+        r.Fail("soundTo", "a sound needs both tones, or neither");
 
     if (s.type == StepType::Popup) {
         s.text = r.Text("text", TutorialScript::kMaxText, true);
         CheckTags(r, s.text);
         const std::string place = r.Text("place", TutorialScript::kMaxName, false);
-        if (place == "top") s.place = PopupPlace::Top;
-        else if (place.empty() || place == "middle") s.place = PopupPlace::Middle;
-        else if (place == "bottom") s.place = PopupPlace::Bottom;
-        else r.Fail("place", "\"" + place + "\" is not top, middle or bottom");
+        if (place == "top")
+            s.place = PopupPlace::Top;
+        else if (place.empty() || place == "middle")
+            s.place = PopupPlace::Middle;
+        else if (place == "bottom")
+            s.place = PopupPlace::Bottom;
+        else
+            r.Fail("place", "\"" + place + "\" is not top, middle or bottom");
         if (r.Find("pointer")) r.Fail("pointer", "a popup step has no pointer");
         if (s.swapButtons) r.Fail("swapButtons", "a popup step locks no buttons");
     } else {
@@ -257,6 +272,19 @@ std::optional<std::vector<TutorialStep>> TutorialScript::Parse(std::string_view 
             // A start and the pause menu load the garage or the map: a resume step anywhere else
             // would wait for a scene the player is never led to.
             if (s.quickSave) {
+                if (s.saveIndex >= static_cast<int>(steps.size()))
+                    r.Fail("saveIndex", "past the last step " + std::to_string(steps.size() - 1));
+                // A resume index past the step itself skips what is left of a bay visit or a
+                // trip, which a restart leaves anyway (it starts on the map): every step in
+                // between must be in that scene, and that scene must be neither Garage nor Map.
+                if (s.saveIndex > s.index) {
+                    if (s.scene == StepScene::Garage || s.scene == StepScene::Map)
+                        r.Fail("saveIndex", "past its own step, in a scene a restart shows again");
+                    for (int i = s.index + 1; i < s.saveIndex; ++i)
+                        if (steps[i].scene != s.scene)
+                            r.Fail("saveIndex", "skips step " + std::to_string(i) + " in " +
+                                                    StepSceneName(steps[i].scene));
+                }
                 const TutorialStep& resume = steps[s.saveIndex == 0 ? s.index : s.saveIndex];
                 if (resume.scene != StepScene::Garage && resume.scene != StepScene::Map)
                     r.Fail("saveIndex", "resumes at step " + std::to_string(resume.index) + " in " +

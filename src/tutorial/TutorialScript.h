@@ -18,10 +18,10 @@ class TutorialScript {
 public:
     // Upper bounds that keep a slip of the keyboard from growing without end.
     static constexpr size_t kMaxSteps = 400;
-    static constexpr size_t kMaxText = 1000;    // characters of a popup's text
-    static constexpr size_t kMaxName = 100;     // an event name, a control name
-    static constexpr size_t kMaxAllowed = 16;   // extra controls of one action step
-    static constexpr float kMinTone = 100.0f;   // Hz; 0 means no sound
+    static constexpr size_t kMaxText = 1000;   // characters of a popup's text
+    static constexpr size_t kMaxName = 100;    // an event name, a control name
+    static constexpr size_t kMaxAllowed = 16;  // extra controls of one action step
+    static constexpr float kMinTone = 100.0f;  // Hz; 0 means no sound
     static constexpr float kMaxTone = 4000.0f;
 
     // The action steps of the game's own scene scripts: index and scene, in index order.

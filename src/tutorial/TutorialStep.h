@@ -40,13 +40,13 @@ struct TutorialStep {
     StepScene scene = StepScene::Garage;
     StepType type = StepType::Popup;
     bool quickSave = false;
-    int32_t saveIndex = 0;  // 0: this step's own index
+    int32_t saveIndex = 0;  // 0: this step's own index; later only past the rest of a bay visit
     bool swapButtons = false;
     std::string eventName;  // analytics event; "tutorial_complete" marks the last step
     bool sendEventAtStart = false;
-    std::string text;         // popup steps: what the popup types out (rich text)
+    std::string text;                       // popup steps: what the popup types out (rich text)
     PopupPlace place = PopupPlace::Middle;  // popup steps
-    TutorialPointer pointer;  // action steps
+    TutorialPointer pointer;                // action steps
     // The step's short generated sound: a rising or falling pair of tones (Hz); 0 means none.
     float soundFrom = 0.0f;
     float soundTo = 0.0f;

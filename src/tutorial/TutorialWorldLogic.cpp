@@ -13,5 +13,7 @@ void TutorialWorldLogic::Unsubscribe() {
 
 void TutorialWorldLogic::OnArrive(const std::string& key) {
     const int step = TutorialManager::StepIndex();
-    if ((step == 19 && key == "forest") || (step == 39 && key == "sawmill") || (step == 74 && key == "market")) Next();
+    if ((step == 19 && key == "forest") || (step == 39 && key == "sawmill") ||
+        (step == 74 && key == "market"))
+        Next();
 }

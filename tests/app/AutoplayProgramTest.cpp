@@ -100,20 +100,21 @@ TEST(AutoplayProgramTest, AFreshSaveFollowsTheWholeTutorialAndEndsByItself) {
     EXPECT_EQ(IntegrityCheck(store), "ok");
 }
 
-// Fifteen minutes of game time after the tutorial: the bot trades through the screen alone (its
-// drivers at the wheel), sells, and ends richer than it started.
+// An hour of game time after the tutorial: the bot trades through the screen alone (its drivers at
+// the wheel), sells, and ends richer than it started. A shorter run can end while the bot's coins
+// sit in a factory's stock or on the trailer, so richer is judged over enough round trips.
 TEST(AutoplayProgramTest, AfterTheTutorialTheTradeLoopSellsAndMakesMoney) {
     TempDir dir;
     const std::string store = dir.file("save.db");
     Seed(store, kAfterTutorial);
     std::string out;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autoplay", "--seconds", "900"}, &out,
+    ASSERT_EQ(RunProgram({"--headless", "--store", store, "--autoplay", "--seconds", "3600"}, &out,
                          dir.path().string()),
               0)
         << Tail(out);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("15 minutes of game time of the trade loop took %.1f s of wall time\n", wall);
+    std::printf("an hour of game time of the trade loop took %.1f s of wall time\n", wall);
     const int coins = std::stoi(ReadStoredText(store, "gm_general_coins").value_or("0"));
     EXPECT_GT(coins, 600) << Tail(out);
     // Every sale is the bot's own press of the market's unload button.

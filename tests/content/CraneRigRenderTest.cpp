@@ -69,6 +69,7 @@ protected:
             std::filesystem::copy_file(path, std::filesystem::path(keep) / "crane.png",
                                        std::filesystem::copy_options::overwrite_existing);
         PngFile::Image image;
+        backend_->WaitForScreenshots();
         EXPECT_TRUE(PngFile::Read(path, &image));
         return image;
     }

@@ -50,6 +50,7 @@ protected:
         const std::string path = dir_.file(name);
         EXPECT_TRUE(backend_->SaveScreenshot(path));
         PngFile::Image image;
+        backend_->WaitForScreenshots();
         EXPECT_TRUE(PngFile::Read(path, &image));
         return image;
     }

@@ -53,6 +53,7 @@ protected:
             std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
                                        std::filesystem::copy_options::overwrite_existing);
         PngFile::Image image;
+        backend_->WaitForScreenshots();
         EXPECT_TRUE(PngFile::Read(path, &image));
         return image;
     }

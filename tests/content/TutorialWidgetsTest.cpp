@@ -125,6 +125,27 @@ TEST_F(TutorialWidgetsTest, ThePanelFitsTheScreenAndTheTextFitsThePanel) {
     }
 }
 
+// A short step's panel is only as tall as its text: it hides less of the screen it talks about,
+// and its text still fits.
+TEST_F(TutorialWidgetsTest, APanelIsAsTallAsItsText) {
+    UiScreen::SetSize(1600, 720);
+    auto panelHeight = [this](const std::string& text) {
+        TutorialPopup* popup = BuildTutorialPopup(canvas, text, TutorialPopupPlacement::Bottom);
+        popup->Open();
+        popup->Continue();
+        Step();
+        EXPECT_EQ(Faults(), "");
+        const float h = popup->gameObject()->FindChild("Panel")->GetComponent<RectTransform>()->screenRect().height;
+        GameObject::Destroy(popup->gameObject());
+        Step();
+        return h;
+    };
+    const float shortPanel = panelHeight("The <b>forest</b> sells logs. Tap it to see what it has in stock.");
+    const float longPanel = panelHeight(kLongText);
+    EXPECT_LT(shortPanel + 0.06f * 720.0f, longPanel);  // two lines of text fewer
+    EXPECT_LT(shortPanel, 0.45f * 720.0f);  // under half the screen's height
+}
+
 // A pointer sits with its tip on the control and never takes its tap, whether it hangs from the
 // control itself or from the screen over it; it is built inactive and shows only while active.
 TEST_F(TutorialWidgetsTest, APointerNeverTakesTheTapMeantForTheControlUnderIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
+#include "platform/vehicle/VehiclePhysics.h"
 #include "save/PlayerData.h"
 #include "support/TestRuntime.h"
 #include "world/TrailerController.h"
@@ -335,6 +337,68 @@ TEST_F(CargoControllerTest, PopupsFreezeTheCargoAndACompletedSequenceUnfreezesAn
     for (auto& unit : bed->Cargo())
         EXPECT_EQ(unit->GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::None);
     EXPECT_EQ(Stored(1), 5u);
+}
+
+// A restored load rides frozen at its saved poses, its mass carried by the trailer body, until
+// the bed tips, is jolted, the crane is selected or a popup's freeze ends; then every unit lies
+// loose on the bed with the bed's velocity, and the body carries nothing for it.
+TEST_F(CargoControllerTest, ARestoredLoadRidesFrozenUntilTheBedTipsIsJoltedOrTheBayTakesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody* body, LocationEvents* events)> act;
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"standing", [](Rigidbody*, LocationEvents*) {}, false},
+        {"a gentle tilt",
+         [](Rigidbody* b, LocationEvents*) { b->SetRotation(glm::angleAxis(glm::radians(10.0f), math::Forward)); },
+         false},
+        {"tipped",
+         [](Rigidbody* b, LocationEvents*) { b->SetRotation(glm::angleAxis(glm::radians(40.0f), math::Forward)); },
+         true},
+        {"jolted", [](Rigidbody* b, LocationEvents*) { b->SetVelocity({3.0f, 0.0f, 0.0f}); }, true},
+        {"the crane selected", [](Rigidbody*, LocationEvents*) { InputEvents::current->CraneSelected(true); }, true},
+        {"a popup opened and closed",
+         [](Rigidbody*, LocationEvents* e) {
+             e->SelectionPopupOpen();
+             e->SelectionPopupClose();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::cargo.SetItems(TutorialLogs(), 1);
+        const std::string stored = PlayerData::cargo.GetItems(1);
+        TrailerController* set = Spawn();
+        CargoController* bed = set->CargoControllers().at(0);
+        Rigidbody* body = set->Trailers().at(0)->rigidbody();
+        ASSERT_TRUE(StepUntil([&] { return bed->Cargo().size() == 5; }, 60));
+        StepSeconds(1.0);
+        const auto saved = CargoFormat::Read(stored).records;
+        float load = 0.0f;
+        for (size_t i = 0; i < bed->Cargo().size(); ++i) {
+            Rigidbody* unit = bed->Cargo()[i]->GetComponent<Rigidbody>();
+            EXPECT_EQ(unit->constraints(), RigidbodyConstraints::FreezeAll) << i;
+            EXPECT_EQ(bed->Cargo()[i]->transform().localPosition(), saved[i].position) << i;
+            load += unit->mass();
+        }
+        EXPECT_TRUE(bed->Riding());
+        EXPECT_FLOAT_EQ(body->carriedMass(), load);
+
+        c.act(body, events);
+        Step(2);
+        EXPECT_EQ(bed->Riding(), !c.wakes);
+        EXPECT_FLOAT_EQ(body->carriedMass(), c.wakes ? 0.0f : load);
+        for (const Ref<GameObject>& unit : bed->Cargo()) {
+            Rigidbody* rb = unit->GetComponent<Rigidbody>();
+            EXPECT_EQ(rb->constraints(), c.wakes ? RigidbodyConstraints::None : RigidbodyConstraints::FreezeAll);
+            if (c.wakes) {
+                EXPECT_LT(glm::length(rb->velocity() - body->GetPointVelocity(rb->position())), 1.0f);
+            }
+        }
+        GameObject::Destroy(set->gameObject());
+        Step(2);
+    }
 }
 
 }  // namespace

@@ -23,7 +23,8 @@
 
 // The sequencer on a persistent object as the program makes it, and four small play scenes that
 // hold only their tutorial layer (built from the script as the real scenes build it) and three
-// buttons: "purchaseButton", "ChangeSection" and "other", with the key K bound to "other".
+// buttons: "purchaseButton", "ChangeSection" and "other", with the key K and the gamepad's x
+// bound to "other".
 // A scene named "Empty" has no tutorial controller.
 class TutorialTest : public EconomyTest {
 protected:
@@ -96,6 +97,7 @@ private:
         }
         auto* bindings = GameObject::Create("Bindings")->AddComponent<ControlBindings>();
         bindings->keys = {{"K", "other"}};
+        bindings->gamepadButtons = {{"x", "other"}};
     }
     template <class Logic>
     static void RegisterScene(const std::string& name, StepScene scene) {

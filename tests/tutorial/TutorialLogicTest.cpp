@@ -56,10 +56,14 @@ TEST_F(TutorialLogicTest, TheGarageAdvancesUpToEachLimitAndOnlyForItsKeys) {
         {"mimas at 3", 3, [&] { garage()->VehiclePurchaseComplete(std::string("mimas")); }, 3},
         {"section at 3", 3, [&] { garage()->BottomSectionChanged(false); }, 4},
         {"section at 4", 4, [&] { garage()->BottomSectionChanged(true); }, 4},
-        {"the timber trailer at 4", 4, [&] { garage()->TrailerSelect(std::string("trailer_timber_hitch_single")); }, 5},
-        {"another trailer at 4", 4, [&] { garage()->TrailerSelect(std::string("trailer_dump_hitch_single")); }, 4},
-        {"any trailer bought at 5", 5, [&] { garage()->TrailerPurchaseComplete(std::string("trailer_dump")); }, 6},
-        {"a trailer bought at 6", 6, [&] { garage()->TrailerPurchaseComplete(std::string("trailer_timber_hitch_single")); }, 6},
+        {"the timber trailer at 4", 4,
+         [&] { garage()->TrailerSelect(std::string("trailer_timber_hitch_single")); }, 5},
+        {"another trailer at 4", 4,
+         [&] { garage()->TrailerSelect(std::string("trailer_dump_hitch_single")); }, 4},
+        {"any trailer bought at 5", 5,
+         [&] { garage()->TrailerPurchaseComplete(std::string("trailer_dump")); }, 6},
+        {"a trailer bought at 6", 6,
+         [&] { garage()->TrailerPurchaseComplete(std::string("trailer_timber_hitch_single")); }, 6},
         {"play at 7", 7, [&] { garage()->ClickPlayButton(); }, 8},
         {"play at 8", 8, [&] { garage()->ClickPlayButton(); }, 8},
     };
@@ -154,10 +158,12 @@ TEST_F(TutorialLogicTest, TheSliderAdvancesAtTheValueEachStepWants) {
         bool trailerSet;
         bool advances;
     };
-    const Case cases[] = {{29, 4, true, false}, {29, 5, true, true},  {46, 3, true, false}, {46, 0, true, true},
-                          {46, 0, false, false}, {64, 3, true, false}, {64, 4, true, true},  {81, 0, true, true}};
+    const Case cases[] = {{29, 4, true, false}, {29, 5, true, true},   {46, 3, true, false},
+                          {46, 0, true, true},  {46, 0, false, false}, {64, 3, true, false},
+                          {64, 4, true, true},  {81, 0, true, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.step) + " " + std::to_string(c.value) + (c.trailerSet ? "" : " no trailer"));
+        SCOPED_TRACE(std::to_string(c.step) + " " + std::to_string(c.value) +
+                     (c.trailerSet ? "" : " no trailer"));
         TearDown();
         SetUp();
         At(c.step);
@@ -206,7 +212,9 @@ TEST_F(TutorialLogicTest, EachBayVisitAdvancesThroughItsSteps) {
             [&] { e->SelectionPopupOpen(); },
             [&] { e->LoadingPopupOpen(); },
             [&] { GameEvents::current->TutorialNext(); },  // the popup about the slider, or none
-            [&] { e->LoadingSliderValueChanged(first == 25 ? 5 : first == 61 ? 4 : 0); },
+            [&] {
+                e->LoadingSliderValueChanged(first == 25 ? 5 : first == 61 ? 4 : 0);
+            },
             [&] { loads ? e->LoadingBegin() : e->UnloadingBegin(); },
             [&] { loads ? e->LoadingComplete() : e->UnloadingComplete(); },
             [&] { GameEvents::current->TutorialNext(); },  // the popup after the sequence
@@ -220,6 +228,34 @@ TEST_F(TutorialLogicTest, EachBayVisitAdvancesThroughItsSteps) {
             visit[i]();
             EXPECT_EQ(TutorialManager::StepIndex(), before + 1) << "event " << i;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Once a bay's sequence has completed, a restart resumes after the visit, on the map: a replayed
+// forest purchase would want 5 more Logs on a trailer that holds 8 with 5 aboard, and the tutorial
+// would wait for ever.
+TEST_F(TutorialLogicTest, ACompletedSequenceStoresTheStepAfterItsVisit) {
+    struct Case {
+        int step;
+        bool loads;
+        int resume;
+    };
+    for (const Case& c : {Case{31, true, 35}, Case{48, false, 52}, Case{66, true, 70}, Case{83, false, 87}}) {
+        SCOPED_TRACE(c.step);
+        TearDown();
+        SetUp();
+        At(c.step);
+        if (c.loads)
+            LocationEvents::current->LoadingComplete();
+        else
+            LocationEvents::current->UnloadingComplete();
+        EXPECT_EQ(TutorialManager::StepIndex(), c.step + 1);
+        EXPECT_EQ(store().GetInt("gm_tutorial_step", -1), c.resume);
+        EXPECT_EQ(ShippedSteps()[c.resume].scene, StepScene::Map);
     }
 }
 

@@ -68,15 +68,15 @@ TEST_F(TutorialManagerTest, TheSkipRuleFinishesTheTutorialForAnOwnerOfMimas) {
     }
 }
 
-// Advancing into a quick-save step stores its own index (saveIndex 0) or its saveIndex; any other
-// step stores nothing.
+// Advancing into a quick-save step stores its own index (saveIndex 0) or its saveIndex, earlier or
+// later; any other step stores nothing.
 TEST_F(TutorialManagerTest, AQuickSaveStepStoresItsResumeIndex) {
     struct Case {
         bool quickSave;
         int saveIndex;
         int stored;
     };
-    for (const Case& c : {Case{true, 0, 2}, Case{true, 1, 1}, Case{false, 0, 0}}) {
+    for (const Case& c : {Case{true, 0, 2}, Case{true, 1, 1}, Case{true, 3, 3}, Case{false, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.quickSave) + " " + std::to_string(c.saveIndex));
         TearDown();
         SetUp();
@@ -169,7 +169,7 @@ TEST_F(TutorialManagerTest, ThePauseMenuRewindsToTheResumeIndex) {
     EXPECT_EQ(TutorialManager::StepIndex(), 20);
 }
 
-// An ordinary action step locks every other button, against a tap and against its bound key;
+// An ordinary action step locks every other button, against a tap and its bound key and gamepad button;
 // the step's own control stays usable, and the next step gives the locks back.
 TEST_F(TutorialManagerTest, ALockedButtonRefusesATapAndABoundKey) {
     const std::vector<TutorialStep> steps = {Action(0, StepScene::Garage, "purchaseButton"), Popup(1)};
@@ -186,6 +186,8 @@ TEST_F(TutorialManagerTest, ALockedButtonRefusesATapAndABoundKey) {
     tap("other");
     UiInput::Current().KeyDown("K");
     UiInput::Current().KeyUp("K");
+    UiInput::Current().GamepadButtonDown("x");
+    UiInput::Current().GamepadButtonUp("x");
     tap("purchaseButton");
     EXPECT_EQ(others, 0);
     EXPECT_EQ(purchases, 1);
@@ -196,7 +198,9 @@ TEST_F(TutorialManagerTest, ALockedButtonRefusesATapAndABoundKey) {
     tap("other");
     UiInput::Current().KeyDown("K");
     UiInput::Current().KeyUp("K");
-    EXPECT_EQ(others, 2);
+    UiInput::Current().GamepadButtonDown("x");
+    UiInput::Current().GamepadButtonUp("x");
+    EXPECT_EQ(others, 3);
 }
 
 // A button the game itself had locked stays locked when the step gives its locks back.
@@ -207,7 +211,8 @@ TEST_F(TutorialManagerTest, UnlockingGivesBackOnlyWhatTheStepLocked) {
     SceneManager::Register("Garage", [](Scene&) {
         GameObject* canvas = UiFactory::Canvas("TestCanvas", 0);
         for (const char* name : {"purchaseButton", "ChangeSection", "other"})
-            UiFactory::Button(canvas, name, name)->SetInteractable(std::string(name) != "other");  // too few coins
+            UiFactory::Button(canvas, name, name)
+                ->SetInteractable(std::string(name) != "other");  // too few coins
         BuildTutorialLayer<TutorialGarageLogic>(StepScene::Garage, {});
     });
     Load("Garage");

@@ -70,7 +70,8 @@ TEST_F(TutorialResumeTest, EachQuickSavePointResumesAtItsStepInItsScene) {
         if (resume > 2) store().SetInt("gm_vehicle_mimas_purchased", 1);
         SceneManager::LoadScene(kStartupSceneName);
         ASSERT_TRUE(StepUntil(
-            [&] { return SceneManager::activeScene() && SceneManager::activeScene()->name() == scene; }, 1200));
+            [&] { return SceneManager::activeScene() && SceneManager::activeScene()->name() == scene; },
+            1200));
         Step(10);
         ASSERT_EQ(TutorialManager::StepIndex(), resume);
         auto* controller = SceneManager::FindObjectOfType<TutorialController>();
@@ -89,15 +90,20 @@ TEST_F(TutorialResumeTest, EachQuickSavePointResumesAtItsStepInItsScene) {
             if (target && panel) {
                 const UiRect a = panel->GetComponent<RectTransform>()->screenRect();
                 const UiRect b = target->GetComponent<RectTransform>()->screenRect();
-                const auto across = [](float lo, float hi, const UiRect& r) { return lo < r.y + r.height && r.y < hi; };
-                const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && across(a.y, a.y + a.height, b);
+                const auto across = [](float lo, float hi, const UiRect& r) {
+                    return lo < r.y + r.height && r.y < hi;
+                };
+                const bool overlap =
+                    a.x < b.x + b.width && b.x < a.x + a.width && across(a.y, a.y + a.height, b);
                 // A panel taller than half the screen cannot clear a control at the screen's middle
                 // from either edge: that case is told, not judged.
-                const float screen = UiScreen::size().y, margin = screen - (a.y + a.height) < a.y ? screen - (a.y + a.height) : a.y;
+                const float screen = UiScreen::size().y,
+                            margin = screen - (a.y + a.height) < a.y ? screen - (a.y + a.height) : a.y;
                 const bool unavoidable = across(screen - margin - a.height, screen - margin, b) &&
                                          across(margin, margin + a.height, b);
                 if (unavoidable) {
-                    std::printf("step %d: no place of the popup clears %s\n", resume, next.pointer.target.c_str());
+                    std::printf("step %d: no place of the popup clears %s\n", resume,
+                                next.pointer.target.c_str());
                 } else {
                     EXPECT_FALSE(overlap) << "the popup covers " << next.pointer.target;
                     ++judged;

@@ -31,7 +31,8 @@ TEST(TutorialScriptTest, TheShippedScriptHoldsTheGuidedPath) {
     for (const TutorialStep& s : *steps) {
         if (s.type == StepType::Action) {
             ++actions;
-            const bool control = s.pointer.gesture == PointerGesture::Tap || s.pointer.gesture == PointerGesture::Slide;
+            const bool control =
+                s.pointer.gesture == PointerGesture::Tap || s.pointer.gesture == PointerGesture::Slide;
             EXPECT_EQ(control, !s.pointer.target.empty()) << s.index;
         } else {
             EXPECT_FALSE(s.text.empty()) << s.index;
@@ -78,8 +79,10 @@ TEST(TutorialScriptTest, ABrokenScriptNamesItsEntryAndField) {
          "steps[0]: field \"type\": nothing in the game advances this step"},
         {"a fixed step in another scene", [](json& d) { d["steps"][29]["scene"] = "Map"; },
          "steps[29]: field \"scene\": the game advances this step in Location"},
-        {"an unknown scene", [](json& d) { d["steps"][1]["scene"] = "Harbour"; }, "steps[1]: field \"scene\""},
-        {"a popup without a text", [](json& d) { d["steps"][0].erase("text"); }, "steps[0]: field \"text\": missing"},
+        {"an unknown scene", [](json& d) { d["steps"][1]["scene"] = "Harbour"; },
+         "steps[1]: field \"scene\""},
+        {"a popup without a text", [](json& d) { d["steps"][0].erase("text"); },
+         "steps[0]: field \"text\": missing"},
         {"an action without a pointer", [](json& d) { d["steps"][2].erase("pointer"); },
          "steps[2]: field \"pointer\": missing"},
         {"a tap without a target", [](json& d) { d["steps"][2]["pointer"].erase("target"); },
@@ -88,8 +91,14 @@ TEST(TutorialScriptTest, ABrokenScriptNamesItsEntryAndField) {
          "steps[2].pointer: field \"gesture\""},
         {"a slide value that is no number", [](json& d) { d["steps"][46]["pointer"]["value"] = "most"; },
          "steps[46].pointer: field \"value\": neither a number nor \"all\""},
-        {"a save index past its step", [](json& d) { d["steps"][24]["saveIndex"] = 30; },
-         "steps[24]: field \"saveIndex\": out of range (0 to 24)"},
+        {"a save index past the script", [](json& d) { d["steps"][24]["saveIndex"] = 95; },
+         "steps[24]: field \"saveIndex\": past the last step 89"},
+        {"a save index past a bay step into the bay", [](json& d) { d["steps"][24]["saveIndex"] = 30; },
+         "steps[24]: field \"saveIndex\": resumes at step 30 in Location"},
+        {"a save index past the end of its bay visit", [](json& d) { d["steps"][32]["saveIndex"] = 36; },
+         "steps[32]: field \"saveIndex\": skips step 35 in Map"},
+        {"a save index past a map step", [](json& d) { d["steps"][20]["saveIndex"] = 21; },
+         "steps[20]: field \"saveIndex\": past its own step, in a scene a restart shows again"},
         {"a resume step in the bay", [](json& d) { d["steps"][43]["saveIndex"] = 25; },
          "steps[43]: field \"saveIndex\": resumes at step 25 in Location"},
         {"a save index without a quick save", [](json& d) { d["steps"][1]["saveIndex"] = 1; },
@@ -104,8 +113,10 @@ TEST(TutorialScriptTest, ABrokenScriptNamesItsEntryAndField) {
          "steps[0]: field \"text\": a tag without its closing"},
         {"a text too long", [](json& d) { d["steps"][0]["text"] = std::string(1001, 'a'); },
          "steps[0]: field \"text\": longer than 1000 characters"},
-        {"a tone too low", [](json& d) { d["steps"][0]["soundFrom"] = 50; }, "steps[0]: field \"soundFrom\": below"},
-        {"a script that stops early", [](json& d) { d["steps"].erase(d["steps"].begin() + 80, d["steps"].end()); },
+        {"a tone too low", [](json& d) { d["steps"][0]["soundFrom"] = 50; },
+         "steps[0]: field \"soundFrom\": below"},
+        {"a script that stops early",
+         [](json& d) { d["steps"].erase(d["steps"].begin() + 80, d["steps"].end()); },
          "field \"steps\": ends before step 86"},
         {"too many steps",
          [](json& d) {
@@ -141,7 +152,8 @@ TEST(TutorialScriptTest, TheStartRefusesABrokenScript) {
     std::ofstream(dir.file("tutorial.json")) << doc.dump(1);
     std::string error;
     EXPECT_FALSE(LoadGameContent(dir.path().string(), &error));
-    EXPECT_NE(error.find(dir.file("tutorial.json") + ": steps[2]: field \"pointer\": missing"), std::string::npos)
+    EXPECT_NE(error.find(dir.file("tutorial.json") + ": steps[2]: field \"pointer\": missing"),
+              std::string::npos)
         << error;
 }
 

@@ -4,10 +4,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/desktop/ScreenshotWriter.h"
 #include "platform/desktop/UiInputSink.h"
 #include "platform/input/InputSink.h"
 #include "platform/log/EngineLog.h"
@@ -24,6 +27,11 @@ bool Unset(const char* name) {
     const char* v = std::getenv(name);
     return !v || !*v;
 }
+std::string Seconds(std::chrono::steady_clock::duration d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", std::chrono::duration<double>(d).count());
+    return text;
+}
 }  // namespace
 
 std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& options, std::string* error) {
@@ -39,6 +47,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& opt
 
 bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     options_ = options;
+    const auto opened = std::chrono::steady_clock::now();
     // No display: SDL's offscreen driver renders through EGL without one (and stays quiet about
     // the missing Wayland runtime folder). An explicit choice in the environment wins.
     if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -78,6 +87,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     SDL_GL_SetSwapInterval(0);  // the frame cap paces us, not the display
     if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) glRenderer_ = r;
 
+    const auto contextReady = std::chrono::steady_clock::now();
     scene_ = std::make_unique<SceneRenderer>();
     if (!scene_->Init(error)) {
         *error = "renderer: " + *error;
@@ -88,6 +98,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
         *error = "interface renderer: " + *error;
         return false;
     }
+    const auto renderersReady = std::chrono::steady_clock::now();
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     UiScreen::SetSize(windowW, windowH);
@@ -101,12 +112,16 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     if (options.openAudio) audioOpened_ = AudioSystem::Get().Open();
     EngineLog::Write(LogSeverity::Info, "Window " + std::to_string(drawableWidth()) + "x" +
                                             std::to_string(drawableHeight()) + " on " +
-                                            SDL_GetCurrentVideoDriver() + ", " + glRenderer_);
+                                            SDL_GetCurrentVideoDriver() + ", " + glRenderer_ + " (" +
+                                            Seconds(contextReady - opened) + " s to the context, " +
+                                            Seconds(renderersReady - contextReady) + " s for the renderers)");
     lastTick_ = 0;
     return true;
 }
 
 DesktopBackend::~DesktopBackend() {
+    WaitForScreenshots();
+    screenshots_.reset();
     if (hook_) Runtime::Get().RemoveHook(hook_);
     if (audioOpened_) AudioSystem::Get().Close();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
@@ -312,6 +327,11 @@ void DesktopBackend::EndFrame() {
     }
     SDL_GL_SwapWindow(window_);
     BoundFramesInFlight();
+    LogScreenshotFailures();
+    // Once the first frame is on screen (the start-up transition's countdown is running), the
+    // programs left to their first use are built in this frame's spare time, not in the frame
+    // that first needs them.
+    if (++presentedFrames_ == 2) scene_->Prepare(RenderSettings::Current());
     const int fps = RenderSettings::Current().targetFrameRate();
     if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -344,6 +364,18 @@ void DesktopBackend::DropFences() {
     framesInFlight_.clear();
 }
 
+void DesktopBackend::WaitForScreenshots() {
+    if (!screenshots_) return;
+    screenshots_->Wait();
+    LogScreenshotFailures();
+}
+
+void DesktopBackend::LogScreenshotFailures() {
+    if (!screenshots_) return;
+    for (const std::string& path : screenshots_->TakeFailures())
+        EngineLog::Write(LogSeverity::Warning, "Screenshot not written: " + path);
+}
+
 bool DesktopBackend::SaveScreenshot(const std::string& path) {
     if (!rendered_) return false;
     int w = drawableWidth(), h = drawableHeight();
@@ -367,14 +399,9 @@ bool DesktopBackend::SaveScreenshot(const std::string& path) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // GL rows run bottom-up; PNG rows top-down.
-    const size_t row = static_cast<size_t>(w) * 4;
-    std::vector<uint8_t> flipped(pixels.size());
-    for (int y = 0; y < h; ++y)
-        std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row * (h - 1 - y)), row,
-                    flipped.begin() + static_cast<ptrdiff_t>(row * y));
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!PngFile::Write(path, w, h, flipped)) {
+    // Encoded and written on the writer's thread; only a path that cannot be written fails here.
+    if (!screenshots_) screenshots_ = std::make_unique<ScreenshotWriter>();
+    if (!screenshots_->Submit(path, w, h, std::move(pixels))) {
         EngineLog::Write(LogSeverity::Warning, "Screenshot not written: " + path);
         return false;
     }

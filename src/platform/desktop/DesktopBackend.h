@@ -15,6 +15,7 @@ class SceneRenderer;
 class UiInputSink;
 class UiRenderer;
 class RenderTarget;
+class ScreenshotWriter;
 struct SDL_Window;
 typedef void* SDL_GLContext;
 typedef struct _SDL_GameController SDL_GameController;
@@ -41,9 +42,13 @@ public:
     double FrameDelta() override;
     void EndFrame() override;
     bool rendersFrames() const override { return true; }
-    // Reads the picture (see DesktopOptions::LastFrame) and writes it as a PNG; false, with a
-    // warning in the log, if nothing was drawn yet or the file cannot be written.
+    // Reads the picture (see DesktopOptions::LastFrame) on this thread and hands it to the
+    // screenshot writer's thread, which encodes and writes the PNG (ScreenshotWriter); false, with
+    // a warning in the log, if nothing was drawn yet or the file cannot be created. A write that
+    // fails later is logged at the next frame's end. The file is complete after
+    // WaitForScreenshots, and at the latest when the backend is destroyed.
     bool SaveScreenshot(const std::string& path) override;
+    void WaitForScreenshots();
     // Where screenshots come from for `asked` on the offscreen driver or on a window (never Auto).
     static DesktopOptions::LastFrame ResolveLastFrame(DesktopOptions::LastFrame asked, bool offscreen);
     DesktopOptions::LastFrame lastFrame() const { return lastFrame_; }
@@ -87,6 +92,7 @@ public:
     const std::string& glRenderer() const { return glRenderer_; }
 
 private:
+    void LogScreenshotFailures();
     DesktopBackend() = default;
     bool Open(const DesktopOptions& options, std::string* error);
     void Dispatch(const SDL_Event& e);
@@ -111,6 +117,8 @@ private:
     int hook_ = 0;
     bool rendered_ = false;  // a frame has been drawn since the window opened
     bool renderedThisFrame_ = false;
+    long presentedFrames_ = 0;
+    std::unique_ptr<ScreenshotWriter> screenshots_;  // made at the first screenshot
     bool fullscreen_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;

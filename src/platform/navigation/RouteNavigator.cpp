@@ -107,7 +107,8 @@ void RouteNavigator::Draw() {
             p += (Flat(route_[i + 1]) - p) * (skip / leg);
             skip = 0.0f;
         }
-        lifted.push_back(p + Vector3(0.0f, 0.05f, 0.0f));
+        // Above the road's painted layers (asphalt, junction patches and markings reach 0.09 m).
+        lifted.push_back(p + Vector3(0.0f, 0.12f, 0.0f));
     }
     if (lifted.size() < 2) {
         line_->SetMesh(nullptr);

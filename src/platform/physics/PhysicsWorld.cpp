@@ -15,8 +15,17 @@ namespace {
 
 using Tag = PhysicsObjectTag;
 
+// Whether `rider` is kinematic and rides on `carrier`: carrier is its nearest ancestor body.
+bool RidesOn(const PhysicsBodyState* rider, const PhysicsBodyState* carrier) {
+    if (!rider || !carrier || !rider->kinematicMode || !rider->owner) return false;
+    for (const GameObject* o = rider->owner->gameObject()->parent(); o; o = o->parent())
+        if (const auto* rb = o->GetComponent<Rigidbody>(); rb && rb->state().registered) return &rb->state() == carrier;
+    return false;
+}
+
 // Pairs of a trigger with anything, and of static geometry with triggers that move with a body;
-// never a body with its own triggers. Group/mask decide the rest.
+// never a body with its own triggers, nor a kinematic body with the body it rides on (it moves
+// rigidly with it: a load frozen on its bed). Group/mask decide the rest.
 struct OverlapFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -26,6 +35,8 @@ struct OverlapFilter : btOverlapFilterCallback {
         const Tag* t1 = PhysicsWorld::TagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
         if (!t0 || !t1) return true;
         const bool trig0 = t0->kind == Tag::Kind::Trigger, trig1 = t1->kind == Tag::Kind::Trigger;
+        if (t0->kind == Tag::Kind::Body && t1->kind == Tag::Kind::Body)
+            return !RidesOn(t0->body, t1->body) && !RidesOn(t1->body, t0->body);
         if (!trig0 && !trig1) return true;
         if (t0->body && t0->body == t1->body) return false;
         if (trig0 && trig1) return t0->body || t1->body;
@@ -35,6 +46,28 @@ struct OverlapFilter : btOverlapFilterCallback {
         return true;
     }
 };
+
+// A trigger that moves with a body and a kinematic body riding on that same body keep their
+// relative pose, so the narrow phase would find the same overlap every step: it runs once, when
+// the pair is made, and the manifold it left stands. So does a trigger pair whose two objects
+// both kept their poses since the last step (a parked train's load in the bay's zones). (A rider whose own Transform the game moves
+// has its pairs made again: PreStepPoses.) A full bed's load in its volume would otherwise cost
+// a box-box test per unit per step.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm) {
+        const Tag* t0 = PhysicsWorld::TagOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const Tag* t1 = PhysicsWorld::TagOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        if (t0 && t1) {
+            const Tag* trigger = t0->kind == Tag::Kind::Trigger ? t0 : t1->kind == Tag::Kind::Trigger ? t1 : nullptr;
+            const Tag* other = trigger == t0 ? t1 : t0;
+            if (trigger && trigger->body && other->kind == Tag::Kind::Body && RidesOn(other->body, trigger->body))
+                return;
+            // Neither moved since the last step's narrow phase: its overlap stands as well.
+            if (trigger && trigger->still && other->still) return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 // Friction and bounciness per collider of a compound body (Bullet keeps one per object).
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -133,6 +166,15 @@ void BoxInertiaOfBounds(const btCollisionShape& shape, btScalar mass, btVector3&
                      mass / btScalar(12.0) * (e.x() * e.x() + e.y() * e.y()));
 }
 
+// A kinematic body under a body whose own Transform (not a parent's) changed since the last step.
+bool MovedOnCarrier(const PhysicsBodyState& s) {
+    const Transform& t = s.owner->gameObject()->transform();
+    if (t.localPosition() == s.cachedLocalPos && t.localRotation() == s.cachedLocalRot) return false;
+    for (const GameObject* o = s.owner->gameObject()->parent(); o; o = o->parent())
+        if (const auto* rb = o->GetComponent<Rigidbody>(); rb && rb->state().registered) return true;
+    return false;
+}
+
 int Depth(const GameObject* o) {
     int d = 0;
     for (const GameObject* p = o->parent(); p; p = p->parent()) ++d;
@@ -162,8 +204,18 @@ bool MovedByPlainParent(const PhysicsBodyState& s) {
 
 }  // namespace
 
+// Bullet's pools hold 4096 contact manifolds and 4096 pair algorithms, written through when made
+// (4.5 MB resident); the fullest scene keeps a few hundred. Beyond the pools Bullet allocates
+// from the heap, so a scene that needs more still gets them.
+static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -190,7 +242,12 @@ btDiscreteDynamicsWorld* PhysicsWorld::EnsureWorld() {
         // Without the second friction direction cargo creeps on a bed under acceleration.
         info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
         world_->getPairCache()->setOverlapFilterCallback(&impl_->filter);
+        // A moving body's broadphase box reaches a quarter of its size ahead in the way it moves, so a
+        // body at road speed (a load riding on its bed) is re-inserted into the tree every few
+        // steps instead of every step, each time with a search of the whole tree.
+        impl_->broadphase.setVelocityPrediction(0.5f);
         gContactAddedCallback = ContactAdded;
+        impl_->dispatcher.setNearCallback(NearCallback);
         steps_ = 0;
     }
     EnsureHook();
@@ -441,7 +498,7 @@ void PhysicsWorld::BuildBody(PhysicsBodyState& s) {
             mixedMaterials = true;
         s.children.push_back(c->owner);
     }
-    const float mass = std::max(1e-3f, rb->mass_);
+    const float mass = std::max(1e-3f, rb->mass_ + rb->carriedMass_);
     if (parts.size() == 1 && IsCentred(offsets[0])) {
         s.shape = parts[0]->shape.get();
     } else {
@@ -484,7 +541,7 @@ void PhysicsWorld::ApplyBodyProperties(PhysicsBodyState& s) {
     Rigidbody* rb = s.owner;
     const bool kinematic = rb->isKinematic_ || rb->constraints_ == RigidbodyConstraints::FreezeAll;
     const bool wasKinematic = s.kinematicMode;
-    const float mass = std::max(1e-3f, rb->mass_);
+    const float mass = std::max(1e-3f, rb->mass_ + rb->carriedMass_);
     if (s.compound && !s.children.empty())
         s.compound->calculateLocalInertia(mass, s.inertia);
     else if (!s.children.empty())
@@ -701,6 +758,10 @@ void PhysicsWorld::PreStepPoses() {
         const Quaternion r = t.rotation();
         const bool moved = p != s->cachedPos || r != s->cachedRot;
         if (s->kinematicMode && !(moved && MovedByPlainParent(*s))) {
+            // A rider set to a new place on its carrier: its overlaps with the carrier's
+            // triggers are tested again (NearCallback keeps them otherwise).
+            if (moved && s->body->getBroadphaseHandle() && MovedOnCarrier(*s))
+                world_->getPairCache()->cleanProxyFromPairs(s->body->getBroadphaseHandle(), world_->getDispatcher());
             s->body->setWorldTransform(btTransform(ToBt(r), ToBt(p + r * s->com)));
             CachePose(*s, p, r);
         } else if (moved) {
@@ -753,6 +814,18 @@ void PhysicsWorld::Step() {
     // A listener may add or remove listeners while it is called: walk a copy.
     scratch_.listeners = listeners_;
     for (auto* l : scratch_.listeners) l->PreStep(kStep);
+    // Which objects have the pose the last narrow phase saw (NearCallback). Bullet tests pairs at
+    // the poses the bodies have now, before it integrates them.
+    auto see = [](const btCollisionObject& o, Tag& tag) {
+        const btTransform& t = o.getWorldTransform();
+        tag.still = tag.seenValid && t == tag.seen;
+        tag.seen = t;
+        tag.seenValid = true;
+    };
+    for (auto* b : bodies_)
+        if (b->body) see(*b->body, b->tag);
+    for (auto* c : colliders_)
+        if (c->object) see(*c->object, c->tag);
     world_->stepSimulation(kStep, 0, kStep);
     ++steps_;
     PostStepPoses();

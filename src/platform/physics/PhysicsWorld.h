@@ -44,6 +44,11 @@ struct PhysicsObjectTag {
     Kind kind = Kind::Body;
     PhysicsBodyState* body = nullptr;          // Body: the body; Trigger: the body it moves with
     PhysicsColliderState* collider = nullptr;  // Static and Trigger: the collider
+    // The object's pose at the last narrow phase, and whether it is the same at this one
+    // (PhysicsWorld::Step): a trigger pair of two objects that kept their poses is not tested again.
+    btTransform seen = btTransform::getIdentity();
+    bool seenValid = false;
+    bool still = false;
 };
 
 struct PhysicsBodyState {

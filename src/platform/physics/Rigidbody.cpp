@@ -27,6 +27,12 @@ void Rigidbody::SetMass(float kg) {
     mass_ = kg > 0.0f ? kg : 1e-3f;
     ApplyProperties();
 }
+void Rigidbody::SetCarriedMass(float kg) {
+    kg = kg > 0.0f ? kg : 0.0f;
+    if (kg == carriedMass_) return;
+    carriedMass_ = kg;
+    ApplyProperties();
+}
 void Rigidbody::SetDrag(float drag) {
     drag_ = drag;
     ApplyProperties();

@@ -20,6 +20,9 @@ struct PhysicsBodyState;
 // parent without a body was moved (a rig's root put at its spawn point) is teleported like a
 // dynamic one, without the speed of the jump.
 //
+// A kinematic body never collides with the body it rides on (its nearest ancestor with a
+// Rigidbody): it moves rigidly with it, so a contact between them could only push the carrier.
+//
 // Mass is in kilograms; the centre of mass is fixed when the body is first built: the
 // volume-weighted centre of its colliders unless SetCenterOfMass was called before that.
 // Main thread only, like every component.
@@ -30,6 +33,11 @@ public:
 
     float mass() const { return mass_; }
     void SetMass(float kg);
+    // Mass the body carries for frozen (kinematic) bodies riding on it, which put no weight of
+    // their own on it: added to `mass` in the simulation, never to the authored value. Zero unless
+    // set; a trailer bed sets it for the load it carries frozen.
+    float carriedMass() const { return carriedMass_; }
+    void SetCarriedMass(float kg);
     // Linear and angular drag: the velocity decays as exp(-drag · t).
     float drag() const { return drag_; }
     void SetDrag(float drag);
@@ -89,6 +97,7 @@ private:
     void ApplyProperties();
     std::unique_ptr<PhysicsBodyState> state_;
     float mass_ = 1.0f;
+    float carriedMass_ = 0.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;

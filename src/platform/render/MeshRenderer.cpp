@@ -36,6 +36,11 @@ void MeshRenderer::SetReceiveShadows(bool value) {
     TouchStatic();
 }
 
+void MeshRenderer::SetDrawDistance(float metres) {
+    drawDistance_ = std::max(metres, 0.0f);
+    TouchStatic();
+}
+
 void MeshRenderer::SetStatic(bool value) {
     if (static_ == value) return;
     ++staticVersion_;

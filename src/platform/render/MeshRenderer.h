@@ -37,6 +37,11 @@ public:
     void SetReceiveShadows(bool value);
     bool isStatic() const { return static_; }
     void SetStatic(bool value);
+    // Beyond this many metres from the camera a static renderer is not drawn (0: no limit). The
+    // batch keeps renderers of different distances in separate chunks, so dense small scenery
+    // can end well before the ground and the landmarks do.
+    float drawDistance() const { return drawDistance_; }
+    void SetDrawDistance(float metres);
 
     // Every renderer that is enabled on an active object, in the order they became so.
     static const std::vector<MeshRenderer*>& active() { return active_; }
@@ -56,6 +61,7 @@ private:
     bool castShadows_ = true;
     bool receiveShadows_ = true;
     bool static_ = false;
+    float drawDistance_ = 0.0f;
     static inline std::vector<MeshRenderer*> active_;
     static inline uint64_t staticVersion_ = 1;
 };

@@ -11,6 +11,7 @@ void SpriteLibrary::ResetForTests() {
     const uint64_t version = Current().version_;
     Current() = SpriteLibrary();
     Current().version_ = version + 1;  // a renderer that packed the old set must pack again
+    Current().layoutVersion_ = version + 1;
 }
 
 SpriteLibrary::SpriteLibrary() {
@@ -37,8 +38,16 @@ void SpriteLibrary::Register(const std::string& name, Picture picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgba.size() < static_cast<size_t>(picture.width) * picture.height * 4)
         return;
+    auto it = pictures_.find(name);
+    if (it == pictures_.end() || it->second.width != picture.width || it->second.height != picture.height)
+        ++layoutVersion_;
     pictures_[name] = std::move(picture);
-    ++version_;
+    stamps_[name] = ++version_;
+}
+
+uint64_t SpriteLibrary::Stamp(std::string_view name) const {
+    auto it = stamps_.find(name);
+    return it == stamps_.end() ? 0 : it->second;
 }
 
 const SpriteLibrary::Picture* SpriteLibrary::Find(std::string_view name) const {

@@ -34,11 +34,19 @@ public:
     std::string SpriteInSet(std::string_view set, int index) const;
 
     const std::map<std::string, Picture, std::less<>>& pictures() const { return pictures_; }
+    // Grows with every change. `layoutVersion` grows only when a picture is added or changes
+    // size, so a renderer whose atlas has the same layout rewrites only the pictures whose
+    // `Stamp` is newer than what it packed (a minimap redrawn several times a second).
     uint64_t version() const { return version_; }
+    uint64_t layoutVersion() const { return layoutVersion_; }
+    // The version at which the picture last changed (0: unknown name, or one of the start's).
+    uint64_t Stamp(std::string_view name) const;
 
 private:
     SpriteLibrary();
     std::map<std::string, Picture, std::less<>> pictures_;
     std::map<std::string, std::vector<std::string>, std::less<>> sets_;
+    std::map<std::string, uint64_t, std::less<>> stamps_;
     uint64_t version_ = 1;
+    uint64_t layoutVersion_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "platform/runtime/Lifecycle.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <string>
 
@@ -212,9 +213,23 @@ void Lifecycle::ProcessDestroyed() {
 
 namespace {
 // Delivers one physics hook to every component of `target`, on a snapshot of its components so
-// that a handler may add or remove components.
+// that a handler may add or remove components. The snapshots are kept for their capacity, one
+// per nesting level (a handler may cause another hook), in a deque so that a deeper level never
+// moves a shallower one's list: the trigger pass sends thousands of hooks a second without
+// allocating. Main thread only.
 void SendHook(GameObject* target, Collider* other, void (Component::*hook)(Collider*), const char* phase) {
-    std::vector<Ref<Component>> snapshot;
+    static std::deque<std::vector<Ref<Component>>> snapshots;
+    static size_t depth = 0;
+    if (snapshots.size() <= depth) snapshots.emplace_back();
+    std::vector<Ref<Component>>& snapshot = snapshots[depth];
+    struct Level {
+        std::vector<Ref<Component>>& list;
+        ~Level() {
+            list.clear();  // no reference outlives the delivery
+            --depth;
+        }
+    } level{snapshot};
+    ++depth;
     for (auto& c : target->components()) snapshot.emplace_back(c.get());
     for (auto& ref : snapshot) {
         Component* c = ref.get();

@@ -157,6 +157,16 @@ void SceneManager::UnloadOpenScenes() {
     }
 }
 
+void SceneManager::DiscardAsyncLoads() {
+    auto ops = std::move(S().async);
+    S().async.clear();
+    for (auto& op : ops) {
+        if (!op->held_) continue;
+        std::unique_ptr<Scene> scene = std::move(op->held_);
+        while (!scene->roots_.empty()) Lifecycle::Get().DestroyNow(scene->roots_.back().get());
+    }
+}
+
 void SceneManager::Activate(std::unique_ptr<Scene> scene, std::vector<Ref<Component>> held) {
     UnloadOpenScenes();
     Scene* raw = scene.get();
@@ -175,7 +185,7 @@ void SceneManager::ProcessPendingLoads() {
     auto& s = S();
     if (!s.pendingSync.empty()) {
         const std::string name = std::exchange(s.pendingSync, {});
-        s.async.clear();  // a replacing load supersedes any load still in progress
+        DiscardAsyncLoads();  // a replacing load supersedes any load still in progress
         auto scene = Build(name);
         auto held = std::move(scene->heldActivation_);
         Activate(std::move(scene), std::move(held));
@@ -202,7 +212,7 @@ void SceneManager::ProcessPendingLoads() {
 
 void SceneManager::UnloadAll() {
     UnloadOpenScenes();
-    S().async.clear();
+    DiscardAsyncLoads();
     S().pendingSync.clear();
     if (S().persistent) {
         while (!S().persistent->roots_.empty())

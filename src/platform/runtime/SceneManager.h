@@ -78,4 +78,7 @@ private:
     static std::unique_ptr<Scene> Build(const std::string& name);
     static void Activate(std::unique_ptr<Scene> scene, std::vector<Ref<Component>> held);
     static void UnloadOpenScenes();
+    // Drops every asynchronous load; a scene one of them built and held is destroyed through the
+    // life cycle, so none of its components stays in the runtime's lists.
+    static void DiscardAsyncLoads();
 };

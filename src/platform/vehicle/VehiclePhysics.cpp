@@ -168,7 +168,8 @@ struct VehicleState : PhysicsStepListener {
             Rigidbody* rb = v->rigidbody();
             if (!rb) continue;
             const float chassis = std::max(1.0f, rb->mass());
-            const float cargo = v->state_->MeasureCargo();
+            // Dynamic cargo on the bed, and the load riding frozen that the body carries itself.
+            const float cargo = v->state_->MeasureCargo() + rb->carriedMass();
             v->loadMass_ = cargo + hitchLoad;
             const float mass = chassis + cargo;
             float scale = (mass + hitchLoad) / chassis;

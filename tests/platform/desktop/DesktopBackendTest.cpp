@@ -180,6 +180,7 @@ TEST_F(DesktopBackendTest, ScreenshotNeedsAFrameAndAWritablePath) {
     EXPECT_TRUE(Logged("Screenshot not written"));
     EXPECT_TRUE(backend_->SaveScreenshot(dir.file("shot.png")));
     PngFile::Image image;
+    backend_->WaitForScreenshots();
     ASSERT_TRUE(PngFile::Read(dir.file("shot.png"), &image));
     EXPECT_EQ(image.width, 200);
     EXPECT_EQ(image.height, 100);
@@ -205,6 +206,7 @@ TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedReadBackOrRedrawn) {
         TempDir dir;
         ASSERT_TRUE(backend_->SaveScreenshot(dir.file("shot.png")));
         images.emplace_back();
+        backend_->WaitForScreenshots();
         ASSERT_TRUE(PngFile::Read(dir.file("shot.png"), &images.back()));
         backend_.reset();
     }
@@ -244,6 +246,7 @@ TEST_F(DesktopBackendTest, ResizingTheWindowResizesTheFrameAndTheInterface) {
     TempDir dir;
     ASSERT_TRUE(backend_->SaveScreenshot(dir.file("shot.png")));
     PngFile::Image image;
+    backend_->WaitForScreenshots();
     ASSERT_TRUE(PngFile::Read(dir.file("shot.png"), &image));
     EXPECT_EQ(image.width, 300);
     EXPECT_EQ(image.height, 150);

@@ -132,6 +132,42 @@ TEST_F(RigidbodyTest, FreezeAllHoldsTheBodyOnItsMovingParentAndReleasesWithItsVe
     EXPECT_LT(glm::length(unit->velocity() - expected), 1e-3f);
 }
 
+// A frozen unit sunk into its own carrier pushes nothing (they move as one), while it still
+// pushes any other body; the mass the carrier takes on for it counts in every impulse.
+TEST_F(RigidbodyTest, AFrozenRiderNeverPushesItsCarrierAndTheCarriedMassCounts) {
+    Physics::SetGravity({0.0f, 0.0f, 0.0f});
+    for (bool ownCarrier : {true, false}) {
+        SCOPED_TRACE(ownCarrier ? "on its carrier" : "beside another body");
+        Rigidbody* bed = Box("Bed", {0.0f, 1.0f, 0.0f}, {2.0f, 0.2f, 6.0f}, 3000.0f);
+        Rigidbody* other = Box("Other", {10.0f, 1.0f, 0.0f}, {2.0f, 0.2f, 6.0f}, 3000.0f);
+        Rigidbody* carrier = ownCarrier ? bed : other;
+        // Half sunk into the slab it lies on.
+        Rigidbody* unit =
+            Box("Logs", carrier->transform()->position() + Vector3(0.0f, 0.2f, 0.0f), Vector3(0.5f), 200.0f,
+                bed->gameObject());
+        unit->SetConstraints(RigidbodyConstraints::FreezeAll);
+        StepSeconds(0.5);
+        if (ownCarrier)
+            EXPECT_LT(glm::length(bed->velocity()), 1e-5f);
+        else
+            EXPECT_GT(glm::length(other->velocity()), 0.1f);
+        GameObject::Destroy(bed->gameObject());
+        GameObject::Destroy(other->gameObject());
+        Step(1);
+    }
+    Rigidbody* bed = Box("Bed", {0.0f, 1.0f, 0.0f}, {2.0f, 0.2f, 6.0f}, 3000.0f);
+    bed->SetCarriedMass(1000.0f);
+    EXPECT_FLOAT_EQ(bed->mass(), 3000.0f);
+    Step(1);
+    bed->AddForce({4000.0f, 0.0f, 0.0f}, ForceMode::Impulse);
+    Physics::StepOnce();
+    EXPECT_NEAR(bed->velocity().x, 1.0f, 1e-4f);
+    bed->SetCarriedMass(0.0f);
+    bed->AddForce({3000.0f, 0.0f, 0.0f}, ForceMode::Impulse);
+    Physics::StepOnce();
+    EXPECT_NEAR(bed->velocity().x, 2.0f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, PartialFreezeKeepsAxes) {
     Ground();
     Rigidbody* box = Box("Crate", {0.0f, 3.0f, 0.0f}, Vector3(1.0f), 50.0f);

@@ -65,6 +65,47 @@ TEST_F(TriggerTest, KinematicBodiesAndBodyTriggersReport) {
     EXPECT_EQ(bed->attachedRigidbody(), trailer);
 }
 
+// Objects that stand still keep their overlap without being tested again: a unit at rest in a
+// zone stays every step, and the first step after either moves reports what changed. The zone is
+// turned 45°, so a unit in its bounding box's corner is still a broadphase pair but outside it.
+TEST_F(TriggerTest, ObjectsAtRestKeepTheirOverlapAndTheFirstMoveIsReported) {
+    Physics::SetGravity({0.0f, 0.0f, 0.0f});
+    const Quaternion turned = glm::angleAxis(glm::radians(45.0f), math::Up);
+    auto* zone = Trigger("Zone", {0.0f, 0.0f, 0.0f}, Vector3(2.0f));
+    zone->transform()->SetRotation(turned);
+    auto* zoneLog = zone->gameObject()->AddComponent<TriggerLog>();
+    Rigidbody* unit = Box("Unit", {0.0f, 0.0f, 0.0f}, Vector3(0.5f), 10.0f);
+    unit->SetIsKinematic(true);
+    Step(3);
+    ASSERT_EQ(zoneLog->Count("Enter:Unit"), 1);
+    const int stays = zoneLog->Count("Stay:Unit");
+    const long steps = Physics::stepCount();
+    Step(10);
+    EXPECT_EQ(zoneLog->Count("Stay:Unit"), stays + static_cast<int>(Physics::stepCount() - steps));
+    struct Move {
+        const char* what;
+        std::function<void()> move;
+        int enters, exits;  // after the move, in all
+    };
+    const Move moves[] = {
+        {"the unit into the corner", [&] { unit->transform()->SetPosition({1.1f, 0.0f, 1.1f}); }, 1, 1},
+        {"the zone turned square", [&] { zone->transform()->SetRotation(math::Identity()); }, 2, 1},
+        {"the zone turned back", [&] { zone->transform()->SetRotation(turned); }, 2, 2},
+        {"the unit back in", [&] { unit->transform()->SetPosition({0.2f, 0.0f, 0.0f}); }, 3, 2},
+        {"the unit nudged inside", [&] { unit->transform()->SetPosition({0.3f, 0.0f, 0.0f}); }, 3, 2},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.move();
+        Step(1);
+        EXPECT_EQ(zoneLog->Count("Enter:Unit"), m.enters);
+        EXPECT_EQ(zoneLog->Count("Exit:Unit"), m.exits);
+        Step(5);
+        EXPECT_EQ(zoneLog->Count("Enter:Unit"), m.enters);
+        EXPECT_EQ(zoneLog->Count("Exit:Unit"), m.exits);
+    }
+}
+
 // Deactivating or destroying either side, or disabling its collider, while the pair overlaps
 // must never be reported as leaving.
 TEST_F(TriggerTest, LeavingByDeactivationOrDestructionReportsNoExit) {

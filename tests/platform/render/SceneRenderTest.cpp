@@ -73,6 +73,7 @@ protected:
         const std::string path = dir.file("shot.png");
         EXPECT_TRUE(backend_->SaveScreenshot(path));
         PngFile::Image image;
+        backend_->WaitForScreenshots();
         EXPECT_TRUE(PngFile::Read(path, &image));
         return image;
     }
@@ -208,6 +209,27 @@ TEST_F(SceneRenderTest, OnlyWhatTheViewOrTheShadowsNeedIsDrawn) {
     const auto after = backend_->sceneRenderer().stats();
     EXPECT_EQ(after.instances, 2) << "the box and the far one";
     EXPECT_EQ(after.shadowInstances, 1) << "casters are culled to the shadow distance";
+}
+
+// A static renderer with a draw distance is left out beyond it (its own chunk; the ground, with
+// none, is drawn at any distance), and drawn again when it is near enough.
+TEST_F(SceneRenderTest, StaticPiecesEndAtTheirDrawDistance) {
+    auto* far = GameObject::Create("FarPost");
+    far->transform().SetPosition(Vector3(0.0f, 2.0f, 70.0f));  // about 80 m from the camera, in view
+    auto* r = far->AddComponent<MeshRenderer>(ProceduralMeshes::Box({3.0f, 4.0f, 3.0f}),
+                                              Material::Create(Material::Rgb(220, 30, 30)));
+    r->SetStatic(true);
+    struct Case {
+        float drawDistance;
+        bool drawn;
+    };
+    for (const Case& c : {Case{0.0f, true}, Case{120.0f, true}, Case{50.0f, false}, Case{90.0f, true}}) {
+        r->SetDrawDistance(c.drawDistance);
+        const PngFile::Image image = Shoot();
+        EXPECT_EQ(backend_->sceneRenderer().stats().staticChunks, c.drawn ? 2 : 1) << c.drawDistance;
+        const Rgb post = PixelAt(image, Vector3(0.0f, 2.0f, 68.5f));
+        EXPECT_EQ(post.r > post.b + 60, c.drawn) << "red post or blue sky at draw distance " << c.drawDistance;
+    }
 }
 
 TEST_F(SceneRenderTest, MirroredObjectsShowTheirOutside) {

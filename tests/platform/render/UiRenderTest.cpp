@@ -60,6 +60,7 @@ protected:
         TempDir dir;
         EXPECT_TRUE(backend_->SaveScreenshot(dir.file("ui.png")));
         PngFile::Image image;
+        backend_->WaitForScreenshots();
         EXPECT_TRUE(PngFile::Read(dir.file("ui.png"), &image));
         return image;
     }
@@ -109,6 +110,41 @@ TEST_F(UiRenderTest, SpritesDrawTheirPicturesAndUnknownOnesTheirColour) {
     ExpectColor(At(image, 305, 305), Sky(), "the coin's transparent corner");
     ExpectColor(At(image, 1050, 450), {10, 200, 10}, "plain colour for an unknown sprite");
     EXPECT_EQ(CountLogged("No sprite \"no_such_picture\""), 1u) << "warned once";
+}
+
+// A picture drawn again at its size is written into its place in the atlas; one drawn at a new
+// size (or a new picture) packs the atlas again. Either way the screen shows the newest pixels,
+// and the neighbours keep theirs.
+TEST_F(UiRenderTest, ARedrawnPictureShowsItsNewPixelsAtItsOldOrANewSize) {
+    auto solid = [](int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+        SpriteLibrary::Picture p{side, side, {}};
+        for (int i = 0; i < side * side; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, a});
+        return p;
+    };
+    SpriteLibrary::Current().Register("map", solid(32, 255, 0, 0));
+    Box(canvas_, "map", 300, 300, 300, 300, Color::White(), "map");
+    Box(canvas_, "coin", 900, 300, 300, 300, Color::White(), "coin");
+    struct Case {
+        const char* what;
+        int side;
+        Vector3 colour;
+        uint8_t alpha;
+    };
+    for (const Case& c : {Case{"the first picture", 0, {255, 0, 0}, 255}, Case{"redrawn at its size", 32, {0, 0, 255}, 255},
+                          Case{"redrawn half see-through", 32, {0, 255, 0}, 128},
+                          Case{"redrawn at a new size", 48, {255, 255, 0}, 255}}) {
+        SCOPED_TRACE(c.what);
+        if (c.side)
+            SpriteLibrary::Current().Register(
+                "map", solid(c.side, static_cast<uint8_t>(c.colour.r), static_cast<uint8_t>(c.colour.g),
+                             static_cast<uint8_t>(c.colour.b), c.alpha));
+        const PngFile::Image image = Shoot();
+        const float a = static_cast<float>(c.alpha) / 255.0f;
+        ExpectColor(At(image, 450, 450), c.colour * a + Sky() * (1.0f - a), "the picture", 8);
+        const Vector3 coin = At(image, 1050 - 60, 450);
+        EXPECT_GT(coin.r, 200) << "the coin beside it";
+        EXPECT_LT(coin.b, 110) << "the coin beside it";
+    }
 }
 
 TEST_F(UiRenderTest, LabelsDrawTextAndInlineSprites) {

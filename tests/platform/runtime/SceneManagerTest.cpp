@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Lifecycle.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/SceneManager.h"
 #include "support/TestRuntime.h"
@@ -69,6 +71,28 @@ TEST_F(SceneManagerTest, HeldAsyncLoadStopsAtNinetyPercentUntilAllowed) {
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(SceneManager::activeScene()->name(), "B");
     EXPECT_EQ(events, (std::vector<std::string>{"A.Awake", "A.OnDestroy", "B.Awake"}));
+}
+
+// A scene built and held by an asynchronous load that a plain load then supersedes (a
+// transition's target replaced before its countdown ran out) goes with its components: none of
+// them wakes, and the runtime keeps no component of it in its lists.
+TEST_F(SceneManagerTest, AHeldSceneThatAnotherLoadSupersedesLeavesNoComponentBehind) {
+    SceneManager::LoadScene("A");
+    Step();
+    const size_t withA = Lifecycle::Get().componentCount();
+    auto op = SceneManager::LoadSceneAsync("B");
+    op->SetAllowSceneActivation(false);
+    Step(3);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_GT(Lifecycle::Get().componentCount(), withA);  // B's marker waits, held
+    SceneManager::LoadScene("A");
+    Step(3);
+    EXPECT_EQ(Lifecycle::Get().componentCount(), withA);
+    EXPECT_FALSE(op->isDone());
+    op->SetAllowSceneActivation(true);
+    Step(3);
+    EXPECT_EQ(SceneManager::activeScene()->name(), "A");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "B.Awake"), 0);
 }
 
 TEST_F(SceneManagerTest, UnknownSceneIsAnErrorNotACrash) {

@@ -41,6 +41,21 @@ bool SceneRenderer::Init(std::string* error) {
     return true;
 }
 
+void SceneRenderer::Prepare(const RenderSettings& settings) {
+    if (settings.mainLightCastShadows() && settings.shadowDistance() > 0.0f) return;
+    BuildUnshadowed();
+}
+
+void SceneRenderer::BuildUnshadowed() {
+    if (unshadowedTried_) return;
+    unshadowedTried_ = true;
+    using namespace SceneShaders;
+    std::string error;
+    unshadowed_ = litStaticNoShadow_.Build(kLitVertex, kLitFragment, "#define NO_SHADOWS\n", &error) &&
+                  litInstancedNoShadow_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n#define NO_SHADOWS\n",
+                                              &error);
+}
+
 void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow) {
     for (size_t i = 0; i < groupCount_; ++i) {
         groups_[i].view.clear();
@@ -219,14 +234,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
 
     // Without shadows the programs that never sample the map (built the first time they are
     // needed; if the driver refuses them, the shadowed ones with the blank map draw the same).
-    if (!stats_.shadows && !unshadowedTried_) {
-        unshadowedTried_ = true;
-        using namespace SceneShaders;
-        std::string error;
-        unshadowed_ = litStaticNoShadow_.Build(kLitVertex, kLitFragment, "#define NO_SHADOWS\n", &error) &&
-                      litInstancedNoShadow_.Build(kLitVertex, kLitFragment, "#define INSTANCED\n#define NO_SHADOWS\n",
-                                            &error);
-    }
+    if (!stats_.shadows) BuildUnshadowed();
     const bool sampleShadows = stats_.shadows || !unshadowed_;
     ShaderProgram& litStatic = sampleShadows ? litStatic_ : litStaticNoShadow_;
     ShaderProgram& litInstanced = sampleShadows ? litInstanced_ : litInstancedNoShadow_;
@@ -251,8 +259,19 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         p->Set("uShadowMap", 0);
     }
     litStatic.Use();
+    // Visible chunks nearest first, so the depth test spares the pixels of what lies behind.
+    const Vector3 eye = camera->transform()->position();
+    visibleChunks_.clear();
     for (const auto& c : staticBatch_.chunks()) {
         if (!viewFrustum.IntersectsBox(c.boundsMin, c.boundsMax)) continue;
+        const float distance = glm::length(glm::clamp(eye, c.boundsMin, c.boundsMax) - eye);
+        if (c.drawDistance > 0.0f && distance > c.drawDistance) continue;
+        visibleChunks_.emplace_back(distance, &c);
+    }
+    std::sort(visibleChunks_.begin(), visibleChunks_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, chunk] : visibleChunks_) {
+        const auto& c = *chunk;
         glBindVertexArray(c.vao);
         glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;

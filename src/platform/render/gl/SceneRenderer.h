@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -38,6 +39,11 @@ public:
 
     // Compiles the shaders; false with the reason in `error`.
     bool Init(std::string* error);
+    // Builds the programs that Init leaves to their first use and `settings` will ask for (the
+    // shadow-less variants when shadows are off), so the frame that first needs them does not
+    // compile; the backend calls it while a transition's countdown runs. Programs a later change
+    // of settings needs are still built at first use.
+    void Prepare(const class RenderSettings& settings);
     // Draws into framebuffer `target` (0: the window) of width x height pixels.
     void Render(GLuint target, int width, int height);
     const Stats& stats() const { return stats_; }
@@ -51,6 +57,7 @@ private:
         std::vector<InstanceData> view, shadow;
         size_t viewOffset = 0, shadowOffset = 0;
     };
+    void BuildUnshadowed();
     void Gather(const class Frustum& view, const class Frustum* shadow);
     void DrawGroups(bool shadowPass);
 
@@ -60,6 +67,7 @@ private:
     GLuint emptyVao_ = 0;
     GpuMeshCache meshes_;
     StaticBatch staticBatch_;
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks_;  // reused every frame
     RenderTarget sceneTarget_, resolveTarget_;
     ShadowMapTarget shadowMap_, noShadow_;
     GLuint instanceBuffer_ = 0;

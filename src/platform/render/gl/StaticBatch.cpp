@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "platform/render/MeshRenderer.h"
@@ -28,6 +29,7 @@ uint64_t KeyOf(const std::vector<MeshRenderer*>& renderers) {
     for (MeshRenderer* r : renderers) {
         if (!r->isStatic()) continue;
         if (r->mesh()) key = key * 31 + r->mesh()->version() + r->mesh()->id() * 7;
+        key = key * 31 + static_cast<uint64_t>(r->drawDistance());
         for (const auto& m : r->sharedMaterials())
             if (m) key = key * 31 + m->version();
     }
@@ -54,7 +56,7 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {
     builtKey_ = key;
     Clear();
 
-    std::map<std::pair<int, int>, Building> cells;
+    std::map<std::tuple<int, int, float>, Building> cells;
     for (MeshRenderer* r : renderers) {
         if (!r->isStatic() || !r->mesh() || r->mesh()->vertices.empty()) continue;
         const Mesh& mesh = *r->mesh();
@@ -62,8 +64,8 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         const Vector3 centre = Vector3(model * Vector4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
-        const std::pair<int, int> cell{static_cast<int>(std::floor(centre.x / kChunkSize)),
-                                       static_cast<int>(std::floor(centre.z / kChunkSize))};
+        const std::tuple<int, int, float> cell{static_cast<int>(std::floor(centre.x / kChunkSize)),
+                                               static_cast<int>(std::floor(centre.z / kChunkSize)), r->drawDistance()};
         Building& b = cells[cell];
         // Vertices carry the colour of the submesh they are drawn in; a vertex shared by two
         // submeshes of different materials is duplicated.
@@ -117,6 +119,7 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {
         c.boundsMax = b.max;
         c.casterMin = b.cmin;
         c.casterMax = b.cmax;
+        c.drawDistance = std::get<2>(cell);
         glGenVertexArrays(1, &c.vao);
         glGenBuffers(1, &c.vbo);
         glGenBuffers(1, &c.ibo);

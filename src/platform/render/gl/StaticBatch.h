@@ -9,7 +9,7 @@
 class MeshRenderer;
 
 // The static world baked into world-space vertex buffers, one per 50 m square of the ground
-// plan, so the world costs one draw per visible chunk. Within a chunk the shadow casters come
+// plan (and per draw distance), so the world costs one draw per visible chunk. Within a chunk the shadow casters come
 // first, so the shadow pass draws a prefix of the same indices. Rebuilt whole when the static
 // renderers change (scene loads); needs the GL context that made it.
 class StaticBatch {
@@ -20,6 +20,7 @@ public:
         GLsizei casterIndexCount = 0;
         Vector3 boundsMin{0.0f}, boundsMax{0.0f};
         Vector3 casterMin{0.0f}, casterMax{0.0f};
+        float drawDistance = 0.0f;  // 0: drawn at any distance
     };
 
     static constexpr float kChunkSize = 50.0f;

@@ -82,7 +82,27 @@ bool UiRenderer::Init(std::string* error) {
 void UiRenderer::PackSprites() {
     const SpriteLibrary& lib = SpriteLibrary::Current();
     if (spriteTexture_ && spriteVersion_ == lib.version()) return;
+    if (spriteTexture_ && spriteLayout_ == lib.layoutVersion()) {
+        // The same pictures at the same sizes, some redrawn: write those into their places.
+        glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (const auto& [name, pic] : lib.pictures()) {
+            if (lib.Stamp(name) <= spriteVersion_) continue;
+            auto it = regions_.find(name);
+            if (it == regions_.end()) continue;
+            SpriteRegion& r = it->second;
+            const int px = static_cast<int>(std::lround(r.u0 * static_cast<float>(spriteWidth_)));
+            const int py = static_cast<int>(std::lround(r.v0 * static_cast<float>(spriteHeight_)));
+            glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pic.rgba.data());
+            r.opaque = true;
+            for (size_t k = 3; k < pic.rgba.size() && r.opaque; k += 4) r.opaque = pic.rgba[k] == 255;
+        }
+        spriteVersion_ = lib.version();
+        return;
+    }
     spriteVersion_ = lib.version();
+    spriteLayout_ = lib.layoutVersion();
     regions_.clear();
     // Shelf packing, tallest first, with a pixel of padding so linear filtering stays inside.
     std::vector<std::pair<std::string, const SpriteLibrary::Picture*>> order;
@@ -111,18 +131,25 @@ void UiRenderer::PackSprites() {
         }
         if (fits || side >= 8192) break;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, 0);
+    // Only as tall as the shelves reach: the square's unused rows would be texture memory that
+    // holds nothing (most of a 2048 atlas).
+    int height = 1;
+    for (size_t i = 0; i < places.size(); ++i) height = std::max(height, places[i].second + order[i].second->height + 1);
+    height = std::min(side, height);
+    spriteWidth_ = side;
+    spriteHeight_ = height;
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * height * 4, 0);
     for (size_t i = 0; i < places.size(); ++i) {
         const auto& [name, pic] = order[i];
         const auto [px, py] = places[i];
         for (int row = 0; row < pic->height; ++row)
             std::copy_n(pic->rgba.begin() + static_cast<ptrdiff_t>(row) * pic->width * 4, pic->width * 4,
                         pixels.begin() + (static_cast<ptrdiff_t>(py + row) * side + px) * 4);
-        const float s = static_cast<float>(side);
+        const float sw = static_cast<float>(side), sh = static_cast<float>(height);
         bool opaque = true;
         for (size_t k = 3; k < pic->rgba.size() && opaque; k += 4) opaque = pic->rgba[k] == 255;
-        regions_[name] = {static_cast<float>(px) / s, static_cast<float>(py) / s,
-                          static_cast<float>(px + pic->width) / s, static_cast<float>(py + pic->height) / s,
+        regions_[name] = {static_cast<float>(px) / sw, static_cast<float>(py) / sh,
+                          static_cast<float>(px + pic->width) / sw, static_cast<float>(py + pic->height) / sh,
                           opaque};
     }
     if (auto it = regions_.find("white"); it != regions_.end()) {
@@ -133,7 +160,7 @@ void UiRenderer::PackSprites() {
     }
     if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -146,14 +173,16 @@ GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
         for (auto& [id, tex] : fontTextures_) glDeleteTextures(1, &tex);
         fontTextures_.clear();
     }
-    // White texels with the glyph coverage as alpha, so text and sprites share one shader.
-    std::vector<uint8_t> rgba(atlas->coverage().size() * 4, 255);
-    for (size_t i = 0; i < atlas->coverage().size(); ++i) rgba[i * 4 + 3] = atlas->coverage()[i];
+    // One byte of coverage per texel, read as white with the coverage as alpha (a swizzle), so
+    // text and sprites share one shader at a quarter of an RGBA atlas's memory.
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas->width(), atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width(), atlas->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas->coverage().data());
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -59,6 +59,8 @@ private:
     GLuint vao_ = 0, vbo_ = 0;
     GLuint spriteTexture_ = 0;
     uint64_t spriteVersion_ = 0;
+    uint64_t spriteLayout_ = 0;  // the library's layoutVersion the atlas was packed for
+    int spriteWidth_ = 0, spriteHeight_ = 0;
     std::unordered_map<std::string, SpriteRegion> regions_;
     SpriteRegion white_{0, 0, 0, 0};
     std::unordered_map<uint64_t, GLuint> fontTextures_;
