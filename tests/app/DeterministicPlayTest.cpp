@@ -21,10 +21,10 @@ const std::string kPlay = std::string(kGaragePurchases) +
                           // The trip: past the tutorial the map asks whether to drive or teleport.
                           "tap forest\ntap MapSourcePopup/Drive\ntap MapTeleportPopup/Drive\n"
                           "wait-scene World\nwait-scene Map\n"
-                          "tap forest\ntap logs\nwait-scene Location\nwait 10\n"
+                          "tap forest\ntap logs\nwait-scene Location\nwait 18\n"
                           "tap loadingButton\ntap SelectAutomatic\nslide slider 3\ntap actionButton\n"
                           "wait-scene Map\n"
-                          "tap forest\ntap logs\nwait-scene Location\nwait 10\n"
+                          "tap forest\ntap logs\nwait-scene Location\nwait 18\n"
                           "tap loadingButton\ntap SelectManual\ntap purchaseButton\n"
                           // The holds CraneBayTest found for the belt's end and the bed's first free slot.
                           "hold CraneRotate:1 16\nhold CraneMove:-1 1.7\nwait 4\nhold CraneLift:-1 1.7\nwait 1\n"
