@@ -2,7 +2,8 @@
 // values (integers of any size, reals including infinities, texts, blobs, NULLs, keys that are not
 // texts), written with plain SQL as the sqlite3 shell could, and opened as the game opens its save.
 // Opening must neither crash nor trip a sanitizer, and each value must read back as what its row
-// holds when the row fits its kind, or as the caller's default when it does not.
+// holds when the row fits its kind, or as the caller's default when it does not; no float read is
+// infinite or NaN.
 #include <unistd.h>
 
 #include <cmath>
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)store->GetInt(keys[r], 7);
             (void)store->GetString(keys[r], "d");
             const float f = store->GetFloat(keys[r], 7.0f);
-            if (std::isnan(f)) std::abort();
+            if (!std::isfinite(f)) std::abort();  // no NaN nor infinity is a stored float
         }
         // What was read writes back and opens again.
         for (int r = 0; r < rows; ++r)

@@ -14,7 +14,7 @@ if [ "${HAULROAD_SANITIZE:-0}" = 1 ]; then
 elif [ "${HAULROAD_SANITIZE:-0}" = thread ]; then
   build=build-tsan
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAULROAD_TSAN=ON -DHAULROAD_BENCH=OFF)
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$PWD/tests/tsan.supp"
 fi
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"

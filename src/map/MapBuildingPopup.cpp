@@ -20,23 +20,34 @@ void MapBuildingPopup::Open(const std::string& key) {
 void MapBuildingPopup::Open() {
     if (_headerText) _headerText->SetText(MapText::Header(_key));
     RemoveCopies();
-    FactoryData& factory = PlayerData::factories[_key];
     for (const RequiredResource& need : GameData::factories[_key].buildingResources) {
         auto it = MapManager::importItems.find(EnumLowerName(need.type));
         if (it == MapManager::importItems.end() || !it->second) {
             Tarnwick::Log::Error("No import item template for \"" + EnumLowerName(need.type) + "\"");
             continue;
         }
-        ResourceImportItem* copy = ResourceImportItem::Copy(*it->second, _buildingContent);
-        if (!copy) continue;
-        if (copy->amountText)
-            copy->amountText->SetText(
-                MapText::SpriteAmountOf(factory.Resources().GetResource(need.type), need.amount));
-        _importItems.push_back(copy);
+        if (ResourceImportItem* copy = ResourceImportItem::Copy(*it->second, _buildingContent))
+            _importItems.push_back(copy);
     }
+    ShowAmounts();
     ItemRow::Arrange(_buildingContent);
     InterfaceElement::Open();
     MapEvents::current->BuildingPopupOpen(_key);
+    // A listener of the open may have changed the stock (the tutorial tops it up): show it as it
+    // stands now, not as it stood a moment before.
+    if (isOpen()) ShowAmounts();
+}
+
+void MapBuildingPopup::ShowAmounts() {
+    FactoryData& factory = PlayerData::factories[_key];
+    for (ResourceImportItem* item : _importItems) {
+        const std::optional<ResourceType> type = item->ParsedType();
+        if (!item->amountText || !type) continue;
+        int required = 0;
+        for (const RequiredResource& need : GameData::factories[_key].buildingResources)
+            if (need.type == *type) required = need.amount;
+        item->amountText->SetText(MapText::SpriteAmountOf(factory.Resources().GetResource(*type), required));
+    }
 }
 
 void MapBuildingPopup::Close() {

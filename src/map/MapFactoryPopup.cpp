@@ -41,7 +41,6 @@ void MapFactoryPopup::Open(const std::string& key) {
 void MapFactoryPopup::Open() {
     if (_headerText) _headerText->SetText(MapText::Header(_key));
     RemoveCopies();
-    FactoryData& factory = PlayerData::factories[_key];
 
     for (ResourceType type : ImportTypes(_key)) {
         auto it = MapManager::importItems.find(EnumLowerName(type));
@@ -49,12 +48,10 @@ void MapFactoryPopup::Open() {
             Tarnwick::Log::Error("No import item template for \"" + EnumLowerName(type) + "\"");
             continue;
         }
-        ResourceImportItem* copy = ResourceImportItem::Copy(*it->second, _importContent);
-        if (!copy) continue;
-        if (copy->amountText)
-            copy->amountText->SetText(MapText::SpriteAmount(factory.Resources().GetResource(type)));
-        _importItems.push_back(copy);
+        if (ResourceImportItem* copy = ResourceImportItem::Copy(*it->second, _importContent))
+            _importItems.push_back(copy);
     }
+    ShowAmounts();
     for (ResourceType type : ExportTypes(_key)) {
         auto it = MapManager::exportItems.find(EnumLowerName(type));
         if (it == MapManager::exportItems.end() || !it->second) {
@@ -69,6 +66,17 @@ void MapFactoryPopup::Open() {
 
     InterfaceElement::Open();
     MapEvents::current->FactoryPopupOpen(_key);
+    // A listener of the open may have changed the stock (the tutorial tops it up): show it as it
+    // stands now.
+    if (isOpen()) ShowAmounts();
+}
+
+void MapFactoryPopup::ShowAmounts() {
+    FactoryData& factory = PlayerData::factories[_key];
+    for (ResourceImportItem* item : _importItems) {
+        const std::optional<ResourceType> type = item->ParsedType();
+        if (item->amountText && type) item->amountText->SetText(MapText::SpriteAmount(factory.Resources().GetResource(*type)));
+    }
 }
 
 void MapFactoryPopup::Close() {

@@ -39,6 +39,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // Each import row's amount from the factory's stock as it stands.
+    void ShowAmounts();
     void Import(ResourceType resourceType);
     void Export(ResourceType resourceType);
     void RemoveCopies();

@@ -41,6 +41,57 @@ TEST(ProgramTest, AStoredBuildingPositionStartsInTheMap) {
     EXPECT_EQ(out.find("Loading the \"Garage\" scene"), std::string::npos) << out;
 }
 
+// A save no game of this version wrote, or whose values are absurd, still starts the game: the
+// newer save is kept aside untouched with a message, and each absurd value is refused with a
+// warning and its default used (a fresh save starts in the garage with 1200 coins).
+TEST(ProgramTest, AHostileSaveStartsTheGameWithItsDefaults) {
+    const struct {
+        const char* key;
+        const char* kind;
+        const char* value;  // an SQL literal
+        const char* message;
+    } cases[] = {
+        {"gm_app_version", "string", "'99999999999999999999999.0'", "newer than this game"},
+        {"gm_general_position", "string", "'forest' || hex(zeroblob(600000))", "skipped the row \"gm_general_position\""},
+        {"gm_general_coins", "int", "123456789012345678901234567890", "skipped the row \"gm_general_coins\""},
+        {"gm_general_coins", "int", "'99999999999999999999'", "skipped the row \"gm_general_coins\""},
+        {"gm_settings_scale", "float", "1e400", "skipped the row \"gm_settings_scale\""},
+        {"gm_settings_scale", "float", "0.0/0.0", "skipped the row \"gm_settings_scale\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        TempDir dir;
+        const std::string store = dir.file("save.db");
+        const bool newer = std::string(c.key) == "gm_app_version";
+        // Past the tutorial, whose locks hold the garage's buttons; the newer save's fresh one
+        // starts it, so that case only starts.
+        if (!newer) ASSERT_TRUE(FinishTutorial(store));
+        ASSERT_TRUE(WriteStoredValue(store, c.key, c.kind, c.value));
+        const std::string before = DumpStore(store);
+        // The truck bought in the garage (400) shows the coins the game went by.
+        const std::string script = dir.file("buy.txt");
+        std::ofstream(script) << (newer ? "wait-scene Garage\n" : "wait-scene Garage\ntap purchaseButton\n");
+        std::string out;
+        ASSERT_EQ(RunProgram({"--headless", "--store", store, "--script", script}, &out, dir.path().string()), 0)
+            << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        if (!newer) EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "800");
+        EXPECT_EQ(IntegrityCheck(store), "ok");
+        std::vector<std::string> aside;
+        for (auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (const std::string name = e.path().filename().string();
+                name.rfind("save.db.newer-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos)
+                aside.push_back(e.path().string());
+        if (newer) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(DumpStore(aside[0]), before);
+        } else {
+            EXPECT_TRUE(aside.empty());
+        }
+    }
+}
+
 TEST(ProgramTest, BadCommandLinesExitWithStatusTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--bogus"},

@@ -12,17 +12,6 @@
 // world need, the failures a run must not report as success, and --record with its replay.
 namespace {
 
-std::string Dump(const std::string& db) {
-    std::string out;
-    FILE* pipe = popen(("sqlite3 '" + db + "' .dump").c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
-
 std::string Write(const TempDir& dir, const std::string& name, const std::string& text) {
     std::ofstream(dir.file(name)) << text;
     return dir.file(name);
@@ -60,7 +49,7 @@ TEST(ToolsProgramTest, ExecQualityChangesTheRendererNotTheStoredSettings) {
     const size_t high = out.find("quality level is now 2");
     ASSERT_NE(high, std::string::npos) << out;
     EXPECT_NE(out.find("quality level is now 0", high), std::string::npos) << out;  // in the order given
-    const std::string dump = Dump(store);
+    const std::string dump = DumpStore(store);
     ASSERT_FALSE(dump.empty());
     EXPECT_FALSE(Has(dump, "gm_settings")) << dump;  // nothing stored for the settings screen
 }
@@ -211,10 +200,10 @@ TEST(ToolsProgramTest, ARecordedWindowedRunReplaysHeadlessToTheSameSave) {
                          dir.path().string()),
               0)
         << out;
-    const std::string played = Dump(dir.file("played.db"));
+    const std::string played = DumpStore(dir.file("played.db"));
     EXPECT_TRUE(Has(played, "'gm_general_destination','string','forest'")) << played;
     EXPECT_TRUE(Has(played, "'gm_vehicle_mimas_upgrade_power'")) << played;
-    EXPECT_EQ(Dump(dir.file("replayed.db")), played);
+    EXPECT_EQ(DumpStore(dir.file("replayed.db")), played);
 }
 
 }  // namespace

@@ -90,6 +90,37 @@ TEST_F(MapFactoryPopupTest, AnUnbuiltFactoryListsEveryBuildingRequirementWithDel
     EXPECT_EQ(UiFind::AllActive("MapBuildingPopup/logs").size(), 1u);
 }
 
+// A listener of the open that changes the stock (the tutorial tops the sawmill up) sees its change
+// on the popup's rows, for the building popup and the factory popup alike.
+TEST_F(MapFactoryPopupTest, AStockChangedByAListenerOfTheOpenIsWhatTheRowsShow) {
+    struct TopUp {
+        void Logs(std::string key) { PlayerData::factories[key].Resources().SetResource(ResourceType::Logs, 9); }
+    } topUp;
+    for (const bool built : {false, true}) {
+        SCOPED_TRACE(built ? "the factory popup" : "the building popup");
+        TearDown();
+        SetUp();
+        FillCatalog(RepeatingCatalog());
+        store().SetInt("gm_point_sawmill_built", built ? 1 : 0);
+        store().SetInt("gm_point_sawmill_resources_logs", 4);
+        OpenMap();
+        auto& channel = built ? MapEvents::current->OnFactoryPopupOpen : MapEvents::current->OnBuildingPopupOpen;
+        channel.Subscribe(&topUp, &TopUp::Logs);
+        Play("tap sawmill");
+        channel.Unsubscribe(&topUp, &TopUp::Logs);
+        if (built) {
+            auto* popup = SceneManager::FindObjectOfType<MapFactoryPopup>();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(Amounts(popup->importItems()), (std::vector<std::string>{"<sprite=0> 9", "<sprite=0> 0"}));
+        } else {
+            auto* popup = SceneManager::FindObjectOfType<MapBuildingPopup>();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(Amounts(popup->importItems()),
+                      (std::vector<std::string>{"<sprite=0> 0 / 2", "<sprite=0> 9 / 5"}));
+        }
+    }
+}
+
 TEST_F(MapFactoryPopupTest, ASuccessfulBuildReplacesTheBuildingPopupByTheFactoryPopupInOneStep) {
     LoadShippedCatalog();
     store().SetInt("gm_point_sawmill_resources_logs", 15);

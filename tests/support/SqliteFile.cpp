@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace {
 struct Db {
     sqlite3* db = nullptr;
@@ -53,5 +55,16 @@ std::string IntegrityCheck(const std::string& dbPath) {
     std::string out;
     while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
+    return out;
+}
+
+std::string DumpStore(const std::string& dbPath) {
+    std::string out;
+    FILE* pipe = popen(("sqlite3 '" + dbPath + "' .dump").c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    pclose(pipe);
     return out;
 }

@@ -91,6 +91,29 @@ std::string SyntaxError(std::string_view text, const json::parse_error& e) {
     return "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
 }
 
+// A number no double can hold (2e999) is no parse_error: the library throws out_of_range, naming
+// the number but not where it stands. It is placed at the first place its text appears.
+std::string NumberError(std::string_view text, const json::out_of_range& e) {
+    const std::string reason = e.what();
+    std::string number;
+    if (auto open = reason.find('\''); open != std::string::npos)
+        if (auto close = reason.find('\'', open + 1); close != std::string::npos)
+            number = reason.substr(open + 1, close - open - 1);
+    size_t line = 1, column = 1;
+    const size_t end = number.empty() ? std::string_view::npos : text.find(number);
+    for (size_t i = 0; end != std::string_view::npos && i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    std::string shown = number.size() > 40 ? number.substr(0, 40) + "..." : number;
+    return "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+           ": the number " + shown + " is too large";
+}
+
 }  // namespace
 
 bool JsonFile::Parse(std::string_view text, std::string_view root, json* out, std::string* error) {
@@ -102,6 +125,9 @@ bool JsonFile::Parse(std::string_view text, std::string_view root, json* out, st
             [&finder](int, json::parse_event_t event, json& parsed) { return finder.OnEvent(event, parsed); });
     } catch (const json::parse_error& e) {
         if (error) *error = SyntaxError(text, e);
+        return false;
+    } catch (const json::out_of_range& e) {
+        if (error) *error = NumberError(text, e);
         return false;
     }
     if (finder.Found()) {

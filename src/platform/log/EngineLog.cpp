@@ -3,7 +3,8 @@
 #include <memory>
 #include <mutex>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/details/file_helper.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -60,10 +61,14 @@ void EngineLog::Write(LogSeverity severity, std::string_view line) {
     }
 }
 
-bool EngineLog::OpenFile(const std::string& path) {
+bool EngineLog::OpenFile(const std::string& path, size_t maxBytes) {
     try {
+        // The rotating sink appends; each run starts its file afresh as before.
+        spdlog::details::file_helper helper;
+        helper.open(path, /*truncate=*/true);
+        helper.close();
         auto logger = std::make_shared<spdlog::logger>(
-            "file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, /*truncate=*/true));
+            "file", std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, /*max_files=*/1));
         logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
         std::lock_guard lock(S().mutex);
         S().file = logger;
@@ -71,6 +76,16 @@ bool EngineLog::OpenFile(const std::string& path) {
     } catch (const spdlog::spdlog_ex&) {
         return false;
     }
+}
+
+void EngineLog::CloseFile() {
+    std::shared_ptr<spdlog::logger> file;
+    {
+        std::lock_guard lock(S().mutex);
+        file = std::move(S().file);
+        S().file = nullptr;
+    }
+    if (file) file->flush();
 }
 
 void EngineLog::SetConsoleEnabled(bool enabled) {

@@ -69,7 +69,8 @@ bool ReadValue(sqlite3_stmt* row, const std::string& kind, MemoryKeyValueStore::
         const double v = sqlite3_column_double(row, 2);
         if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
             *why = std::string("kind float holds ") + TypeName(type);
-        } else if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+        } else if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) {
+            // SQLite keeps 1e400 as an infinity: a number of no size the game could mean.
             *why = "kind float holds " + std::to_string(v) + ", beyond the range of a float";
         } else {
             *out = static_cast<float>(v);
@@ -163,25 +164,32 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenOrExplain(const st
 }
 
 bool SqliteKeyValueStore::IsNewerVersion(const std::string& stored, const std::string& running) {
-    // Dotted decimal numbers, compared part by part; a missing part counts as 0.
-    auto parse = [](const std::string& text, std::vector<unsigned long long>* parts) {
+    // Dotted decimal numbers of any length, compared part by part; a missing part counts as 0. Each
+    // part is kept as its digits without leading zeros, so a longer part is the greater number and
+    // parts of one length compare as text: "99999999999999999999999.0" is newer than anything
+    // this game will be, not a number too large to read.
+    auto parse = [](const std::string& text, std::vector<std::string>* parts) {
         size_t i = 0;
         while (i < text.size()) {
             size_t j = i;
-            unsigned long long v = 0;
-            while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 18) v = v * 10 + (text[j++] - '0');
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
             if (j == i || (j < text.size() && text[j] != '.')) return false;
-            parts->push_back(v);
+            const size_t digits = text.find_first_not_of('0', i);
+            parts->push_back(digits < j ? text.substr(digits, j - digits) : std::string());
             i = j + 1;
             if (j + 1 == text.size()) return false;  // a trailing dot
         }
         return !parts->empty();
     };
-    std::vector<unsigned long long> a, b;
+    std::vector<std::string> a, b;
     if (!parse(stored, &a) || !parse(running, &b)) return false;
     a.resize(std::max(a.size(), b.size()));
     b.resize(a.size());
-    return a > b;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return a[i].size() > b[i].size();
+        if (a[i] != b[i]) return a[i] > b[i];
+    }
+    return false;
 }
 
 std::string SqliteKeyValueStore::DefaultStorePath() {

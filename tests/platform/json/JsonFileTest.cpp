@@ -44,6 +44,28 @@ TEST(JsonFileTest, SyntaxErrorsNameTheLineAndFileErrorsThePath) {
     EXPECT_FALSE(JsonFile::Parse("{\n  \"a\": 1,\n  \"b\": ,\n}", "data", nullptr, &error));
     EXPECT_EQ(error.rfind("malformed JSON at line 3, column 8: ", 0), 0u) << error;
 
+    // A number past any double is refused like any other fault of the text, not thrown to the
+    // caller (the catalog's fuzzer found "2e9888...": the library throws out_of_range for it).
+    const struct {
+        const char* text;
+        const char* error;
+    } numbers[] = {
+        {"2e98888888888888888888", "malformed JSON at line 1, column 1: the number 2e98888888888888888888 is too large"},
+        {"{\n  \"price\": -1e400\n}", "malformed JSON at line 2, column 12: the number -1e400 is too large"},
+        {"[1, 2,\n 3e999999999999999999999999999999999999999999999]",
+         "malformed JSON at line 2, column 2: the number 3e99999999999999999999999999999999999999... is too large"},
+    };
+    for (const auto& c : numbers) {
+        nlohmann::json out;
+        EXPECT_FALSE(JsonFile::Parse(c.text, "data", &out, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(out.is_null()) << c.text;
+    }
+    // Large but finite numbers and integers beyond 64 bits (read as doubles) are still numbers.
+    nlohmann::json big;
+    ASSERT_TRUE(JsonFile::Parse("[1e308, 123456789012345678901234567890]", "data", &big, &error)) << error;
+    EXPECT_TRUE(big[1].is_number_float());
+
     TempDir dir;
     const std::string path = dir.file("data.json");
     EXPECT_FALSE(JsonFile::Read(path, "data", nullptr, &error));

@@ -64,8 +64,6 @@ TEST_F(SqliteKeyValueStoreTest, ValuesOfEveryKindSurviveReopening) {
         {"negative_zero", -0.0f},
         {"float_max", FLT_MAX},
         {"float_denormal", std::numeric_limits<float>::denorm_min()},
-        {"infinity", std::numeric_limits<float>::infinity()},
-        {"minus_infinity", -std::numeric_limits<float>::infinity()},
         {"gm_general_position", std::string("forest")},
         {"empty", std::string()},
         {"quotes", std::string("it's \"quoted\"'); DROP TABLE prefs; --")},
@@ -211,6 +209,16 @@ TEST_F(SqliteKeyValueStoreTest, EditedRowsLoadAndRowsThatDoNotFitTheirKindAreSki
         // Absurd sizes: a number of any size, a string of megabytes (hex of a zeroblob is its
         // size twice over in '0's); a string of exactly the limit still loads.
         {"int_of_any_size", "'int'", "123456789012345678901234567890", std::nullopt},
+        {"int_of_any_size_below", "'int'", "-123456789012345678901234567890", std::nullopt},
+        {"int_beyond_64_bits_as_text", "'int'", "'123456789012345678901234567890'", std::nullopt},
+        {"int_of_infinity", "'int'", "1e400", std::nullopt},
+        {"float_of_any_size", "'float'", "123456789012345678901234567890e10", std::nullopt},
+        // SQLite keeps 1e400 as an infinity, and a NaN (0.0/0.0 in SQL) as NULL.
+        {"float_of_infinity", "'float'", "1e400", std::nullopt},
+        {"float_of_minus_infinity", "'float'", "-1e400", std::nullopt},
+        {"float_nan", "'float'", "0.0/0.0", std::nullopt},
+        {"float_nan_as_text", "'float'", "'NaN'", std::nullopt},
+        {"float_smallest", "'float'", "1e-400", 0.0f},
         {"string_of_a_megabyte_and_more", "'string'", "hex(zeroblob(524289))", std::nullopt},
         {"string_at_the_limit", "'string'", "hex(zeroblob(524288))",
          std::string(SqliteKeyValueStore::kMaxStringBytes, '0')},
@@ -280,7 +288,15 @@ TEST(SqliteKeyValueStoreVersion, ANewerVersionIsOneWithAGreaterNumberInTheFirstP
                                            {"9.x", "0.1.0", false},
                                            {"9.", "0.1.0", false},
                                            {"-9", "0.1.0", false},
-                                           {"99999999999999999999999.0", "0.1.0", false},
+                                           // Parts of any length: a number past 64 bits is
+                                           // newer still, leading zeros change nothing.
+                                           {"99999999999999999999999.0", "0.1.0", true},
+                                           {"0.99999999999999999999999", "0.1.0", true},
+                                           {"0.1.99999999999999999999998", "0.1.99999999999999999999999", false},
+                                           {"0.1.100000000000000000000000", "0.1.99999999999999999999999", true},
+                                           {"000.0002.0", "0.1.0", true},
+                                           {"0.01", "0.1.0", false},
+                                           {"0.00", "0.0", false},
                                            {"0.2.0", "dev", false}})
         EXPECT_EQ(SqliteKeyValueStore::IsNewerVersion(c.stored, c.running), c.newer)
             << c.stored << " against " << c.running;
@@ -291,7 +307,10 @@ TEST_F(SqliteKeyValueStoreTest, ASaveFromANewerVersionIsKeptAsideUntouchedAndAFr
         std::string version;
         bool keptAside;
     };
-    for (const Case& c : std::vector<Case>{{"999.0", true}, {HAULROAD_VERSION, false}, {"0.0.1", false}}) {
+    for (const Case& c : std::vector<Case>{{"999.0", true},
+                                           {"123456789012345678901234567890.0", true},
+                                           {HAULROAD_VERSION, false},
+                                           {"0.0.1", false}}) {
         SCOPED_TRACE(c.version);
         TempDir folder;
         path = folder.file("save.db");
