@@ -291,10 +291,12 @@ TEST_F(SceneRenderTest, EmissionShowsWithoutLight) {
     EXPECT_NEAR(ground.r, ambient.r, 6) << "no light: the grey ground gets the ambient light only";
 }
 
+using Upscale = SceneRenderer::Stats::Upscale;
 struct Variant {
     float scale;
     int samples;
     int expectSceneWidth;
+    Upscale expectUpscale;
 };
 
 class SceneRenderVariants : public SceneRenderTest, public ::testing::WithParamInterface<Variant> {};
@@ -311,10 +313,23 @@ TEST_P(SceneRenderVariants, RendersAtEveryScaleAndSampleCount) {
     const auto& stats = backend_->sceneRenderer().stats();
     EXPECT_EQ(stats.sceneWidth, v.expectSceneWidth);
     EXPECT_EQ(stats.samples, std::min(v.samples, backend_->sceneRenderer().maxSamples()));
+    EXPECT_EQ(stats.upscale, v.expectUpscale);
+    if (v.expectUpscale != Upscale::Repeated) return;
+    // Half scale is pixel doubling: every aligned 2x2 block of the picture is one scene pixel.
+    int mixed = 0;
+    for (int y = 0; y + 1 < kHeight; y += 2)
+        for (int x = 0; x + 1 < kWidth; x += 2)
+            for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+                for (int c = 0; c < 3; ++c) mixed += image.At(x, y)[c] != image.At(x + dx, y + dy)[c];
+    EXPECT_EQ(mixed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SceneRenderVariants,
-                         ::testing::Values(Variant{1.0f, 1, kWidth}, Variant{0.5f, 1, kWidth / 2},
-                                           Variant{0.75f, 1, kWidth * 3 / 4}, Variant{1.0f, 4, kWidth},
-                                           Variant{0.5f, 4, kWidth / 2}, Variant{1.0f, 8, kWidth}));
+                         ::testing::Values(Variant{1.0f, 1, kWidth, Upscale::None},
+                                           Variant{0.5f, 1, kWidth / 2, Upscale::Repeated},
+                                           Variant{0.75f, 1, kWidth * 3 / 4, Upscale::Filtered},
+                                           Variant{1.0f, 4, kWidth, Upscale::None},
+                                           Variant{0.5f, 4, kWidth / 2, Upscale::Repeated},
+                                           Variant{0.25f, 1, kWidth / 4, Upscale::Repeated},
+                                           Variant{1.0f, 8, kWidth, Upscale::None}));
 }  // namespace

@@ -421,6 +421,18 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
                 glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
                 source = &resolveTarget_;
             }
+            // A whole-number factor (the low preset's half scale) is pixel doubling: a blit
+            // without filtering, which llvmpipe does at about half the cost of a filtered draw
+            // over every window pixel (about 2 of 4 ms at 1280x720 on two threads).
+            if (width % sw == 0 && height % sh == 0 && width / sw == height / sh) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo());
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                stats_.upscale = Stats::Upscale::Repeated;
+                glBindFramebuffer(GL_FRAMEBUFFER, target);
+                return;
+            }
+            stats_.upscale = Stats::Upscale::Filtered;
             // Drawn as a textured triangle rather than a scaled blit.
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);

@@ -36,6 +36,9 @@ public:
         bool shadowSampling = false;  // the scene pass looked the shadow map up
         int shadowTaps = 0;           // filtered lookups per pixel (0 without shadows)
         int sceneWidth = 0, sceneHeight = 0, samples = 1;
+        // How a scaled scene reached the target: not at all (drawn at the target's size),
+        // repeated pixels (a whole-number factor) or a filtered draw.
+        enum class Upscale { None, Repeated, Filtered } upscale = Upscale::None;
     };
 
     SceneRenderer() = default;
