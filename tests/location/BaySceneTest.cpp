@@ -72,7 +72,9 @@ TEST_F(BaySceneTest, EveryBayTakesAShortAndALongTrainIntoItsLoadingAreaLoadsItAn
             auto* manager = GameObject::Find("PointManager")->GetComponent<PointManager>();
             ASSERT_NE(manager->ActiveLocation(), nullptr);
             EXPECT_EQ(manager->ActiveLocation()->name, bay.place);
-            auto* driver = GameObject::Find("BayDriver")->GetComponent<BayDriver>();
+            // The trip's end unloads the bay (and its driver) in the frame that may also finish it.
+            Ref<BayDriver> driver = GameObject::Find("BayDriver")->GetComponent<BayDriver>();
+            int backUps = 0;
             auto* truck = BayVisit::truck->GetComponent<VehiclePhysics>();
             ASSERT_TRUE(StepUntil([] { return BayVisit::Count("LoadingAreaEnter") == 1; }, 60 * 60));
             ASSERT_TRUE(StepUntil([] { return Shown("loadingButton"); }, 60 * 60));
@@ -100,9 +102,13 @@ TEST_F(BaySceneTest, EveryBayTakesAShortAndALongTrainIntoItsLoadingAreaLoadsItAn
                 LocationEvents::current->LoadingComplete();
                 BayDriver::closesLoadingPopup = false;
             }
-            ASSERT_TRUE(StepUntil([&] { return BayVisit::Count("TripFinish:exit") == 1 || driver->backUps() > 0; },
-                                  60 * 90));
-            EXPECT_EQ(driver->backUps(), 0);
+            ASSERT_TRUE(StepUntil(
+                [&] {
+                    if (driver) backUps = driver->backUps();
+                    return BayVisit::Count("TripFinish:exit") == 1 || backUps > 0;
+                },
+                60 * 90));
+            EXPECT_EQ(backUps, 0);
             ASSERT_TRUE(StepUntil([] { return BayVisit::Count("TripFinish:exit") == 1; }, 60 * 90));
             EXPECT_EQ(BayVisit::Count("LoadingAreaExit"), 1);
             // Every trailer body came through the loop upright.
