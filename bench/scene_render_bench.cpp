@@ -7,14 +7,21 @@
 // the 3D scene, the interface, the swap and glFinish, so the figure is what the player gets.
 // Frame times are collected one by one: fps from the median, and the 10th / 90th percentile as
 // the spread. LP_NUM_THREADS defaults to 2 here, like CI.
+// The whole process runs on two processors (like CI's machine; the game's thread and llvmpipe's
+// two raster threads share them): on a larger machine llvmpipe's threads would otherwise spread
+// over every core, which measured up to half again as slow per frame as two pinned cores, from
+// the wake-ups and cache traffic between them. HAULROAD_BENCH_CPUS="4,5" picks the two (or
+// more); "all" leaves the process where it is.
 // HAULROAD_BENCH_SHOTS=DIR keeps each case's last frame, to see what was measured.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,8 +48,33 @@
 #include "world/GameManager.h"
 
 namespace {
+// Two of the processors this process may use, or those HAULROAD_BENCH_CPUS names ("all": no
+// change). The threads llvmpipe starts later inherit the set.
+void PinToTwoProcessors() {
+    const char* asked = std::getenv("HAULROAD_BENCH_CPUS");
+    if (asked && std::string(asked) == "all") return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int count = 0;
+    if (asked) {
+        std::stringstream list(asked);
+        for (std::string item; std::getline(list, item, ',');) {
+            const int cpu = std::atoi(item.c_str());
+            if (cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen), ++count;
+        }
+    } else {
+        for (int cpu = 0; cpu < CPU_SETSIZE && count < 2; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen), ++count;
+    }
+    if (count > 0) sched_setaffinity(0, sizeof(chosen), &chosen);
+}
+
 // Before any GL library is loaded: llvmpipe reads its thread count once.
 const bool kEnvironment = [] {
+    PinToTwoProcessors();
     setenv("LP_NUM_THREADS", "2", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

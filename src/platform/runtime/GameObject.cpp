@@ -76,6 +76,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         scene_ = home;
         home->roots_.push_back(std::move(owned));
     }
+    Transform::Moved();  // the chain of parents changed under every cached world matrix below
     if (worldPositionStays) transform_.SetPositionAndRotation(pos, rot);
     const bool now = activeInHierarchy();
     if (was != now) {

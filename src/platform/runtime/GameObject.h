@@ -73,10 +73,7 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
-        for (auto& child : children_)
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return FindInChildren<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -112,9 +109,26 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
+        CollectBelow<T>(out, includeInactive);
+    }
+    // The walks below an object already known to be active (or where inactive ones count): a
+    // child is active in the hierarchy exactly when it is active itself, so each node is asked
+    // once, not walked up to its root again (the draw list does this for every element, every
+    // frame).
+    template <class T>
+    void CollectBelow(std::vector<T*>& out, bool includeInactive) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
+        for (auto& child : children_)
+            if (includeInactive || child->activeSelf_) child->CollectBelow<T>(out, includeInactive);
+    }
+    template <class T>
+    T* FindInChildren(bool includeInactive) const {
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& child : children_)
+            if (includeInactive || child->activeSelf_)
+                if (T* t = child->FindInChildren<T>(includeInactive)) return t;
+        return nullptr;
     }
     std::unique_ptr<GameObject> DetachFromOwner();
 

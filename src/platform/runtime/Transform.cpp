@@ -10,10 +10,13 @@ Transform* Transform::parent() const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
+    if (cachedEpoch_ == epoch_) return world_;
     Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
                     glm::scale(Matrix4(1.0f), localScale_);
-    if (const Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+    if (const Transform* p = parent()) local = p->localToWorldMatrix() * local;
+    world_ = local;
+    cachedEpoch_ = epoch_;
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -36,6 +39,7 @@ void Transform::SetPosition(const Vector3& world) {
         localPosition_ = p->InverseTransformPoint(world);
     else
         localPosition_ = world;
+    Moved();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -43,6 +47,7 @@ void Transform::SetRotation(const Quaternion& world) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
     else
         localRotation_ = glm::normalize(world);
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {

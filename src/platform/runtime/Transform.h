@@ -15,11 +15,23 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(const Quaternion& r) {
+        localRotation_ = glm::normalize(r);
+        Moved();
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = math::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        localRotation_ = math::Euler(degrees);
+        Moved();
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -43,9 +55,22 @@ public:
     void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(const Vector3& localEulerDegrees) {
         localRotation_ = localRotation_ * math::Euler(localEulerDegrees);
+        Moved();
     }
 
+    // Any transform anywhere moved or changed parent: every cached world matrix is stale. Called
+    // by the setters and by GameObject when it changes an object's parent.
+    static void Moved() { ++epoch_; }
+
 private:
+    // World matrices are cached per transform and valid while no transform has changed since
+    // (one counter for all: a change to a parent moves every child, and a reparent changes the
+    // chain). The renderer reads hundreds of matrices between two changes, and each child of a
+    // vehicle asks its parents' matrices again. Main thread only, like the rest of the hierarchy.
+    static inline uint64_t epoch_ = 1;
+    mutable uint64_t cachedEpoch_ = 0;
+    mutable Matrix4 world_{1.0f};
+
     GameObject& owner_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = math::Identity();

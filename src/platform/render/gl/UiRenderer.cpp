@@ -20,29 +20,27 @@ constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aPage;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vPage;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vPage = aPage;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in float vPage;
 uniform sampler2D uSprites;
 uniform sampler2D uFont;
+uniform bool uText;
 out vec4 fragColor;
-// Sprites and one font atlas in the same draw, picked per quad: fewer draws, and on llvmpipe
-// each draw has a fixed cost that dwarfs a second texture lookup on these small areas.
+// A batch is either sprites or the glyphs of one font atlas, so the branch is uniform and each
+// pixel takes one texture lookup: on llvmpipe a per-quad choice ran both lookups for every pixel
+// of every panel, the larger part of the interface's cost.
 void main() {
-    vec4 texel = vPage < 0.5 ? texture(uSprites, vUv) : vec4(1.0, 1.0, 1.0, texture(uFont, vUv).a);
+    vec4 texel = uText ? vec4(1.0, 1.0, 1.0, texture(uFont, vUv).a) : texture(uSprites, vUv);
     fragColor = texel * vColor;
 }
 )";
@@ -71,10 +69,6 @@ bool UiRenderer::Init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    // Which texture a quad samples: 0 the sprites, 1 the font atlas.
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, page)));
     glBindVertexArray(0);
     return true;
 }
@@ -194,20 +188,18 @@ GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
 void UiRenderer::Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& c,
                       bool clipped, const UiRect& clip, float skew, bool opaque) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || c.a <= 0.0f) return;
-    // A batch holds the sprites and at most one font atlas, under one clip rectangle and one
-    // blend state.
+    // A batch holds sprites or the glyphs of one font atlas (never both: the shader takes one
+    // lookup per pixel), under one clip rectangle and one blend state.
     const bool blend = !opaque || c.a < 1.0f || font != 0;
     const bool fits = !batches_.empty() && batches_.back().clipped == clipped &&
                       batches_.back().blend == blend && (!clipped || batches_.back().clip == clip) &&
-                      (font == 0 || batches_.back().font == 0 || batches_.back().font == font);
-    if (!fits) batches_.push_back({0, blend, clipped, clip, vertices_.size(), 0});
-    if (font) batches_.back().font = font;
-    const float page = font ? 1.0f : 0.0f;
+                      batches_.back().font == font;
+    if (!fits) batches_.push_back({font, blend, clipped, clip, vertices_.size(), 0});
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
-    const Vertex tl{x0 + skew, y0, u0, v0, c.r, c.g, c.b, c.a, page};
-    const Vertex tr{x1 + skew, y0, u1, v0, c.r, c.g, c.b, c.a, page};
-    const Vertex bl{x0, y1, u0, v1, c.r, c.g, c.b, c.a, page};
-    const Vertex br{x1, y1, u1, v1, c.r, c.g, c.b, c.a, page};
+    const Vertex tl{x0 + skew, y0, u0, v0, c.r, c.g, c.b, c.a};
+    const Vertex tr{x1 + skew, y0, u1, v0, c.r, c.g, c.b, c.a};
+    const Vertex bl{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    const Vertex br{x1, y1, u1, v1, c.r, c.g, c.b, c.a};
     vertices_.insert(vertices_.end(), {tl, bl, br, tl, br, tr});
     batches_.back().count += 6;
     ++stats_.quads;
@@ -304,8 +296,11 @@ void UiRenderer::Render(int width, int height) {
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, b.font ? b.font : spriteTexture_);
+        if (b.font) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, b.font);
+        }
+        program_.Set("uText", b.font ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats_.batches;
     }

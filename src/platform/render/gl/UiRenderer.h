@@ -36,10 +36,9 @@ private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
-        float page;  // 0: the sprite atlas, 1: the batch's font atlas
     };
     struct Batch {
-        GLuint font;  // 0 until a glyph joins the batch
+        GLuint font;  // the glyphs' atlas, or 0 for a batch of sprites
         bool blend;   // false for a run of opaque quads: no read-back of what lies under them
         bool clipped;
         UiRect clip;
