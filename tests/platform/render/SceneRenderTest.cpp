@@ -268,6 +268,30 @@ TEST_F(SceneRenderTest, StaticPiecesEndAtTheirDrawDistance) {
     }
 }
 
+// Land wholly farther ahead than the shadow distance draws without the shadow lookup (the ground
+// near the camera keeps its shadows: LitBoxOnGroundWithShadow), and still draws.
+TEST_F(SceneRenderTest, LandPastTheShadowDistanceDrawsWithoutTheLookup) {
+    auto* far = GameObject::Create("FarPost");
+    far->transform().SetPosition(Vector3(0.0f, 2.0f, 70.0f));  // about 80 m ahead of the camera
+    far->AddComponent<MeshRenderer>(ProceduralMeshes::Box({3.0f, 4.0f, 3.0f}),
+                                    Material::Create(Material::Rgb(220, 30, 30)))
+        ->SetStatic(true);
+    struct Case {
+        float shadowDistance;
+        int unshadowedChunks;
+    };
+    for (const Case& c : {Case{50.0f, 1}, Case{120.0f, 0}}) {
+        RenderSettings::Current().SetShadowDistance(c.shadowDistance);
+        const PngFile::Image image = Shoot();
+        const auto& stats = backend_->sceneRenderer().stats();
+        EXPECT_TRUE(stats.shadows);
+        EXPECT_EQ(stats.staticChunks, 2) << c.shadowDistance;
+        EXPECT_EQ(stats.unshadowedChunks, c.unshadowedChunks) << c.shadowDistance;
+        const Rgb post = PixelAt(image, Vector3(0.0f, 2.0f, 68.5f));
+        EXPECT_GT(post.r, post.b + 60) << "the far post is drawn at shadow distance " << c.shadowDistance;
+    }
+}
+
 TEST_F(SceneRenderTest, MirroredObjectsShowTheirOutside) {
     const Rgb plain = PixelAt(Shoot(), Vector3(0.0f, 2.0f, 0.0f));
     // Mirrored, a box whose winding was not turned back would show the unlit inside of its

@@ -124,8 +124,9 @@ bool SceneRenderer::Init(std::string* error) {
     return true;
 }
 
-void SceneRenderer::Prepare(const RenderSettings& settings) {
-    if (settings.mainLightCastShadows() && settings.shadowDistance() > 0.0f) return;
+void SceneRenderer::Prepare(const RenderSettings&) {
+    // Without shadows everything draws with them; with shadows the land past the shadow
+    // distance does.
     BuildUnshadowed();
 }
 
@@ -333,9 +334,10 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, stats_.shadows ? shadowMap_.texture() : noShadow_.texture());
 
-    // Without shadows the programs that never sample the map (built the first time they are
-    // needed; if the driver refuses them, the shadowed ones with the blank map draw the same).
-    if (!stats_.shadows) BuildUnshadowed();
+    // The programs that never sample the map: for everything without shadows, and for the land
+    // wholly past the shadow distance with them (built the first time they are needed; if the
+    // driver refuses them, the shadowed ones with the blank map draw the same).
+    BuildUnshadowed();
     // Large shadow maps (the high preset) with four lookups, built the first time they are needed.
     const bool wantPcf = stats_.shadows && settings.mainLightShadowmapResolution() >= 1024;
     if (wantPcf && !pcfTried_) {
@@ -355,7 +357,14 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     const Vector3 toLight = light ? -light->direction() : Vector3(0.0f, 1.0f, 0.0f);
     const Vector3 lightColor = light ? light->color() * light->intensity() : Vector3(0.0f);
     const float fogSpan = std::max(settings.fogEnd() - settings.fogStart(), 1e-3f);
-    for (ShaderProgram* p : {&litStatic, &litInstanced}) {
+    // With shadows, the static cells that lie wholly farther ahead than the shadow distance take
+    // the program without the lookup: the map is fitted to the view out to that depth, so their
+    // shadows would be gone or a few faint texels, and that land is a good part of the picture.
+    const bool farUnshadowed = stats_.shadows && unshadowed_;
+    ShaderProgram* const programs[] = {&litStatic, &litInstanced,
+                                       farUnshadowed ? &litStaticNoShadow_ : nullptr};
+    for (ShaderProgram* p : programs) {
+        if (!p) continue;
         p->Use();
         p->Set("uViewProj", viewProj);
         p->Set("uShadowMatrix", sf.textureMatrix);
@@ -372,8 +381,19 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         p->Set("uShadowMap", 0);
         if (pcf) p->Set("uTexel", 1.0f / static_cast<float>(std::max(shadowMap_.resolution(), 1)));
     }
-    litStatic.Use();
-    // Nearest first, so the depth test turns away what lies behind before it is shaded.
+    // Nearest first, so the depth test turns away what lies behind before it is shaded; the
+    // cells past the shadow distance after the rest, with their own program.
+    const Vector3 ahead = camera->transform()->forward();
+    auto pastShadows = [&](const StaticBatch::Chunk& c) {
+        if (!farUnshadowed) return false;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 corner((i & 1) ? c.boundsMax.x : c.boundsMin.x,
+                                 (i & 2) ? c.boundsMax.y : c.boundsMin.y,
+                                 (i & 4) ? c.boundsMax.z : c.boundsMin.z);
+            if (glm::dot(corner - eye, ahead) <= shadowDistance) return false;
+        }
+        return true;
+    };
     visibleChunks_.clear();
     for (const auto& c : staticBatch_.chunks()) {
         if (!viewFrustum.IntersectsBox(c.boundsMin, c.boundsMax)) continue;
@@ -381,17 +401,25 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
             ++stats_.culledByDistance;
             continue;
         }
-        visibleChunks_.emplace_back(DistanceToBox(eye, c.boundsMin, c.boundsMax), &c);
+        visibleChunks_.push_back({pastShadows(c), DistanceToBox(eye, c.boundsMin, c.boundsMax), &c});
     }
-    std::sort(visibleChunks_.begin(), visibleChunks_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, chunk] : visibleChunks_) {
-        const StaticBatch::Chunk& c = *chunk;
+    std::sort(visibleChunks_.begin(), visibleChunks_.end(), [](const VisibleChunk& a, const VisibleChunk& b) {
+        return a.pastShadows != b.pastShadows ? b.pastShadows : a.distance < b.distance;
+    });
+    litStatic.Use();
+    bool unshadowedInUse = false;
+    for (const VisibleChunk& v : visibleChunks_) {
+        if (v.pastShadows && !unshadowedInUse) {
+            litStaticNoShadow_.Use();
+            unshadowedInUse = true;
+        }
+        const StaticBatch::Chunk& c = *v.chunk;
         glBindVertexArray(c.vao);
         glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
         stats_.triangles += c.indexCount / 3;
         ++stats_.staticChunks;
+        if (v.pastShadows) ++stats_.unshadowedChunks;
     }
     litInstanced.Use();
     DrawGroups(false);

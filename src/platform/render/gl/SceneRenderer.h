@@ -28,9 +28,10 @@ public:
         int instances = 0;        // moving meshes drawn in the view
         int shadowInstances = 0;  // moving meshes drawn into the shadow map
         int staticChunks = 0;
-        int culledByDistance = 0;
+        int unshadowedChunks = 0;  // of those, drawn without the shadow lookup (past its distance)
+        int culledByDistance = 0;  // static chunks and moving meshes beyond the view or cull distance
         long triangles = 0;        // drawn in the scene pass (the world and the moving meshes)
-        long shadowTriangles = 0;  // drawn into the shadow map  // static chunks and moving meshes beyond the view or cull distance
+        long shadowTriangles = 0;  // drawn into the shadow map
         int shadowDraws = 0;
         bool shadows = false;
         bool shadowSampling = false;  // the scene pass looked the shadow map up
@@ -83,7 +84,12 @@ private:
     GLuint emptyVao_ = 0;
     GpuMeshCache meshes_;
     StaticBatch staticBatch_;
-    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks_;  // reused every frame
+    struct VisibleChunk {
+        bool pastShadows;  // wholly farther ahead than the shadow distance
+        float distance;
+        const StaticBatch::Chunk* chunk;
+    };
+    std::vector<VisibleChunk> visibleChunks_;  // reused every frame
     RenderTarget sceneTarget_, resolveTarget_;
     ShadowMapTarget shadowMap_, noShadow_;
     GLuint instanceBuffer_ = 0;
