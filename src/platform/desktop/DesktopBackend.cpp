@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -332,6 +333,9 @@ void DesktopBackend::EndFrame() {
     // programs left to their first use are built in this frame's spare time, not in the frame
     // that first needs them.
     if (++presentedFrames_ == 2) scene_->Prepare(RenderSettings::Current());
+    // A scene's building (its objects, the static world's merge, the shader compiles) frees far
+    // more than it keeps; hand the free pages back, or the process keeps its peak for good.
+    if (renderedThisFrame_ && (presentedFrames_ == 2 || scene_->stats().staticRebuilt)) malloc_trim(0);
     const int fps = RenderSettings::Current().targetFrameRate();
     if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();

@@ -280,7 +280,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     }
     const Frustum shadowFrustum(sf.viewProjection);
 
-    staticBatch_.Update(MeshRenderer::active());
+    stats_.staticRebuilt = staticBatch_.Update(MeshRenderer::active());
     const Vector3 eye = camera->transform()->position();
     // Past the fog's end the land is the sky's colour: nothing there need be drawn.
     const float viewDistance = std::max(settings.fogEnd(), 1.0f);

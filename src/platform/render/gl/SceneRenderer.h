@@ -27,6 +27,7 @@ public:
         int drawCalls = 0;
         int instances = 0;        // moving meshes drawn in the view
         int shadowInstances = 0;  // moving meshes drawn into the shadow map
+        bool staticRebuilt = false;  // the static world was merged again this frame (a new scene)
         int staticChunks = 0;
         int unshadowedChunks = 0;  // of those, drawn without the shadow lookup (past its distance)
         int culledByDistance = 0;  // static chunks and moving meshes beyond the view or cull distance

@@ -11,12 +11,28 @@
 #include "platform/runtime/GameObject.h"
 
 namespace {
+// 24 bytes a vertex (the merged world is a quarter of a million of them, and llvmpipe keeps its
+// own copy of every buffer in main memory): the normal packed as 10-10-10 signed, the colour and
+// the emission (rgb, and in alpha whether the surface receives shadows) as 8-bit unsigned values,
+// which is the precision the materials are made in. Emission above 1 is clamped.
 struct Vertex {
     float pos[3];
-    float normal[3];
-    float color[4];
-    float emission[4];
+    uint32_t normal;
+    uint8_t color[4];
+    uint8_t emission[4];
 };
+static_assert(sizeof(Vertex) == 24);
+
+uint32_t PackNormal(const Vector3& n) {
+    auto field = [](float v) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) &
+                                     0x3ff);
+    };
+    return field(n.x) | (field(n.y) << 10) | (field(n.z) << 20);
+}
+uint8_t Unorm8(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 struct Building {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> casterIndices, otherIndices;
@@ -50,9 +66,9 @@ void StaticBatch::Clear() {
     chunks_.clear();
 }
 
-void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {
+bool StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {
     const uint64_t key = KeyOf(renderers);
-    if (key == builtKey_) return;
+    if (key == builtKey_) return false;
     builtKey_ = key;
     Clear();
 
@@ -91,9 +107,10 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {
                                                                                      : Vector3(0, 1, 0)));
                         b.vertices.push_back(
                             {{p.x, p.y, p.z},
-                             {n.x, n.y, n.z},
-                             {color.r, color.g, color.b, color.a},
-                             {emission.r, emission.g, emission.b, r->receiveShadows() ? 1.0f : 0.0f}});
+                             PackNormal(n),
+                             {Unorm8(color.r), Unorm8(color.g), Unorm8(color.b), Unorm8(color.a)},
+                             {Unorm8(emission.r), Unorm8(emission.g), Unorm8(emission.b),
+                              static_cast<uint8_t>(r->receiveShadows() ? 255 : 0)}});
                         b.min = glm::min(b.min, p);
                         b.max = glm::max(b.max, p);
                         if (r->castShadows()) {
@@ -132,13 +149,13 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, pos)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(9);
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glEnableVertexAttribArray(10);
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(10, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, emission)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
@@ -146,4 +163,5 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {
         glBindVertexArray(0);
         chunks_.push_back(c);
     }
+    return true;
 }

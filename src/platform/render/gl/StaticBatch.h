@@ -27,7 +27,8 @@ public:
 
     ~StaticBatch();
     // Rebuilds from the static renderers among `renderers` if their set or looks changed.
-    void Update(const std::vector<MeshRenderer*>& renderers);
+    // Returns whether the chunks were built again (the set of static renderers changed).
+    bool Update(const std::vector<MeshRenderer*>& renderers);
     const std::vector<Chunk>& chunks() const { return chunks_; }
 
 private:
