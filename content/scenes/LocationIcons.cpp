@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 
+#include "platform/render/IconShapes.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/Math.h"
 
@@ -15,33 +16,16 @@ constexpr int kSize = 96;
 // Signed distance in 0..1 units (y down), negative inside.
 using Shape = std::function<float(Vector2)>;
 
-float Disc(Vector2 p, Vector2 c, float r) {
-    return glm::length(p - c) - r;
-}
+using iconshapes::Disc;
+using iconshapes::Triangle;
 
+// The icons here place their boxes by corners.
 float Box(Vector2 p, Vector2 min, Vector2 max) {
-    const Vector2 c = (min + max) * 0.5f, half = (max - min) * 0.5f;
-    const Vector2 d = glm::abs(p - c) - half;
-    return glm::length(glm::max(d, Vector2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
+    return iconshapes::Box(p, (min + max) * 0.5f, (max - min) * 0.5f);
 }
 
 float Ring(Vector2 p, Vector2 c, float r, float width) {
     return std::abs(glm::length(p - c) - r) - width * 0.5f;
-}
-
-float Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    auto edge = [&](Vector2 e0, Vector2 e1) {
-        const Vector2 e = e1 - e0, w = p - e0;
-        const Vector2 q = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        return glm::dot(q, q);
-    };
-    const float d = std::sqrt(std::min({edge(a, b), edge(b, c), edge(c, a)}));
-    auto side = [&](Vector2 e0, Vector2 e1) {
-        return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x);
-    };
-    const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
-    const bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
-    return inside ? -d : d;
 }
 
 // White where the shape is, one pixel of soft edge.

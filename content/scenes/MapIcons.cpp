@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/render/IconShapes.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/Math.h"
 
@@ -18,33 +19,10 @@ struct Layer {
     Vector4 colour;
 };
 
-float Disc(Vector2 p, Vector2 c, float r) {
-    return glm::length(p - c) - r;
-}
-
-float Box(Vector2 p, Vector2 c, Vector2 half) {
-    const Vector2 d = glm::abs(p - c) - half;
-    return glm::length(glm::max(d, Vector2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
-}
-
-float Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    auto edge = [&](Vector2 e0, Vector2 e1) {
-        const Vector2 e = e1 - e0, w = p - e0;
-        const Vector2 q = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        return glm::dot(q, q);
-    };
-    const float d = std::sqrt(std::min({edge(a, b), edge(b, c), edge(c, a)}));
-    auto side = [&](Vector2 e0, Vector2 e1) { return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x); };
-    const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
-    const bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
-    return inside ? -d : d;
-}
-
-// A bar of half-width w from a to b.
-float Segment(Vector2 p, Vector2 a, Vector2 b, float w) {
-    const Vector2 e = b - a, q = p - a;
-    return glm::length(q - e * std::clamp(glm::dot(q, e) / glm::dot(e, e), 0.0f, 1.0f)) - w;
-}
+using iconshapes::Box;
+using iconshapes::Capsule;
+using iconshapes::Disc;
+using iconshapes::Triangle;
 
 Vector4 Rgb(int r, int g, int b) {
     return Vector4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
@@ -103,9 +81,9 @@ std::vector<Layer> Forest() {
 
 std::vector<Layer> Mine(const Vector4& heap) {
     return {{[](Vector2 p) {
-                 return std::min({Segment(p, {0.36f, 0.68f}, {0.46f, 0.28f}, 0.025f),
-                                  Segment(p, {0.58f, 0.68f}, {0.48f, 0.28f}, 0.025f),
-                                  Segment(p, {0.4f, 0.5f}, {0.54f, 0.5f}, 0.02f)});
+                 return std::min({Capsule(p, {0.36f, 0.68f}, {0.46f, 0.28f}, 0.025f),
+                                  Capsule(p, {0.58f, 0.68f}, {0.48f, 0.28f}, 0.025f),
+                                  Capsule(p, {0.4f, 0.5f}, {0.54f, 0.5f}, 0.02f)});
              },
              kWhite},
             {[](Vector2 p) { return std::abs(Disc(p, {0.47f, 0.28f}, 0.07f)) - 0.02f; }, kWhite},

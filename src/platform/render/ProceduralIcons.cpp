@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/render/IconShapes.h"
 #include "platform/runtime/Math.h"
 
 namespace {
@@ -30,30 +31,10 @@ Picture Paint(int size, const std::function<Vector4(Vector2, float* distance)>& 
     return p;
 }
 
-float Disc(Vector2 p, Vector2 c, float r) {
-    return glm::length(p - c) - r;
-}
-
-float Box(Vector2 p, Vector2 c, Vector2 half) {
-    const Vector2 d = glm::abs(p - c) - half;
-    return glm::length(glm::max(d, Vector2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
-}
-
-// Signed distance to a triangle (a, b, c), negative inside.
-float Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    auto edge = [&](Vector2 e0, Vector2 e1) {
-        const Vector2 e = e1 - e0, w = p - e0;
-        const Vector2 q = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        return glm::dot(q, q);
-    };
-    const float d = std::sqrt(std::min({edge(a, b), edge(b, c), edge(c, a)}));
-    auto side = [&](Vector2 e0, Vector2 e1) {
-        return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x);
-    };
-    const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
-    const bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
-    return inside ? -d : d;
-}
+using iconshapes::Box;
+using iconshapes::Capsule;
+using iconshapes::Disc;
+using iconshapes::Triangle;
 }  // namespace
 
 Picture ProceduralIcons::Coin(int size) {
@@ -255,13 +236,6 @@ Picture ProceduralIcons::White() {
 }
 
 namespace {
-// Distance to the segment a..b thickened by r (a capsule).
-float Capsule(Vector2 p, Vector2 a, Vector2 b, float r) {
-    const Vector2 ab = b - a, ap = p - a;
-    const float t = std::clamp(glm::dot(ap, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(ap - ab * t) - r;
-}
-
 float RoundBox(Vector2 p, Vector2 c, Vector2 half, float r) {
     return Box(p, c, half - Vector2(r)) - r;
 }
