@@ -6,34 +6,24 @@
 // times are collected one by one and reported as median and spread.
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "content/Content.h"
-#include "core/events/GameEvents.h"
-#include "core/events/GarageEvents.h"
 #include "core/events/InputEvents.h"
-#include "core/events/LocationEvents.h"
-#include "core/events/MapEvents.h"
-#include "economy/GameData.h"
 #include "location/BayDriver.h"
 #include "location/CargoObject.h"
 #include "location/CraneController.h"
 #include "location/HookController.h"
-#include "platform/log/EngineLog.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneManager.h"
-#include "platform/store/MemoryKeyValueStore.h"
 #include "save/PlayerData.h"
+#include "support/LoadedTrain.h"
 #include "world/AutoDriver.h"
-#include "world/GameManager.h"
 
 namespace {
 
@@ -46,23 +36,7 @@ struct Bay {
 
     explicit Bay(bool craneAtWork) {
         Runtime::Get().ResetForTests();
-        GameData::ResetForTests();
-        PlayerData::ResetForTests();
-        GameEvents::ResetForTests();
-        GameManager::ResetForTests();
-        EngineLog::SetConsoleEnabled(false);
-        KeyValueStore::SetCurrent(std::make_shared<MemoryKeyValueStore>());
-        std::string error;
-        if (!GameData::Load(HAULROAD_SOURCE_DATA_DIR, &error)) throw std::runtime_error(error);
-        GameObject* app = GameObject::Create("App");
-        app->AddComponent<GameEvents>();
-        app->AddComponent<GarageEvents>();
-        app->AddComponent<InputEvents>();
-        app->AddComponent<LocationEvents>();
-        app->AddComponent<MapEvents>();
-        app->AddComponent<PlayerData>();
-        GameObject::DontDestroyOnLoad(app);
-        RegisterContent({HAULROAD_SOURCE_DATA_DIR, "/tmp"});
+        SetUpApp();
 
         PlayerData::general.SetSelectedVehicle("mimas");
         PlayerData::general.SetSelectedTrailer("trailer_timber_hitch_single");
@@ -92,15 +66,7 @@ struct Bay {
         InputEvents::current->CraneRotateHook(1);
         Frames(200);  // under way before measuring
     }
-    ~Bay() {
-        Runtime::Get().ResetForTests();
-        AutoDriver::ResetForTests();
-        GameManager::ResetForTests();
-        GameEvents::ResetForTests();
-        PlayerData::ResetForTests();
-        GameData::ResetForTests();
-        KeyValueStore::SetCurrent(nullptr);
-    }
+    ~Bay() { TearDownApp(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();

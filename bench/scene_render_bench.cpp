@@ -22,30 +22,18 @@
 #include <ctime>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "core/events/GameEvents.h"
-#include "core/events/GarageEvents.h"
-#include "core/events/InputEvents.h"
-#include "core/events/LocationEvents.h"
-#include "core/events/MapEvents.h"
-#include "economy/GameData.h"
-#include "location/CargoFormat.h"
 #include "platform/desktop/DesktopBackend.h"
-#include "platform/log/EngineLog.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
-#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneManager.h"
-#include "platform/store/MemoryKeyValueStore.h"
 #include "save/PlayerData.h"
+#include "support/LoadedTrain.h"
 #include "world/AutoDriver.h"
-#include "world/GameManager.h"
 
 namespace {
 // Two of the processors this process may use, or those HAULROAD_BENCH_CPUS names ("all": no
@@ -83,46 +71,8 @@ const bool kEnvironment = [] {
 
 constexpr double kFrame = 0.02;
 
-std::string FullBedOfLogs() {
-    std::vector<Cargo> units;
-    for (float y : {1.665f, 2.17f})
-        for (float z : {2.0f, -2.15f})
-            for (float x : {-0.78f, -0.26f, 0.26f, 0.78f})
-                units.emplace_back("Logs", Vector3(x, y, z - 0.1f), math::Identity());
-    return CargoFormat::Write(units);
-}
-
-void SetUpApp() {
-    GameData::ResetForTests();
-    PlayerData::ResetForTests();
-    GameEvents::ResetForTests();
-    GameManager::ResetForTests();
-    EngineLog::SetConsoleEnabled(false);
-    KeyValueStore::SetCurrent(std::make_shared<MemoryKeyValueStore>());
-    std::string error;
-    if (!GameData::Load(HAULROAD_SOURCE_DATA_DIR, &error)) throw std::runtime_error(error);
-    GameObject* app = GameObject::Create("App");
-    app->AddComponent<GameEvents>();
-    app->AddComponent<GarageEvents>();
-    app->AddComponent<InputEvents>();
-    app->AddComponent<LocationEvents>();
-    app->AddComponent<MapEvents>();
-    app->AddComponent<PlayerData>();
-    GameObject::DontDestroyOnLoad(app);
-    RegisterContent({HAULROAD_SOURCE_DATA_DIR, "/tmp"});
-    PlayerData::general.SetSelectedVehicle("titan");
-    PlayerData::general.SetSelectedTrailer("trailer_timber_short_triple");
-    for (int i = 1; i <= 3; ++i) PlayerData::cargo.SetItems(FullBedOfLogs(), i);
-}
-
 void TearDown() {
-    Runtime::Get().ResetForTests();
-    AutoDriver::ResetForTests();
-    GameManager::ResetForTests();
-    GameEvents::ResetForTests();
-    PlayerData::ResetForTests();
-    GameData::ResetForTests();
-    KeyValueStore::SetCurrent(nullptr);
+    TearDownApp();
     RenderSettings::ResetForTests();
 }
 
@@ -142,6 +92,7 @@ void RenderScene(benchmark::State& state, Shown scene, int preset, const char* n
         return;
     }
     SetUpApp();
+    SelectLoadedTitan();
     switch (scene) {
         case Shown::World:
             PlayerData::general.SetCurrentPosition("garage");
@@ -151,10 +102,7 @@ void RenderScene(benchmark::State& state, Shown scene, int preset, const char* n
             SceneManager::LoadScene("World");
             break;
         case Shown::Bay:
-            PlayerData::general.SetCurrentPosition("sawmill");
-            PlayerData::point.SetAction(LocationAction::Import);
-            PlayerData::point.SetResource(ResourceType::Logs);
-            AutoDriver::enabledForWorld = true;
+            ArriveAtSawmill();
             SceneManager::LoadScene("Location");
             break;
         case Shown::Garage:

@@ -12,32 +12,19 @@
 // it into the loading area while it is measured.
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "content/Content.h"
-#include "core/events/GameEvents.h"
-#include "core/events/GarageEvents.h"
-#include "core/events/InputEvents.h"
-#include "core/events/LocationEvents.h"
-#include "core/events/MapEvents.h"
-#include "economy/GameData.h"
 #include "location/CargoController.h"
-#include "location/CargoFormat.h"
-#include "platform/log/EngineLog.h"
 #include "platform/physics/Physics.h"
-#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneManager.h"
-#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "save/PlayerData.h"
+#include "support/LoadedTrain.h"
 #include "world/AutoDriver.h"
-#include "world/GameManager.h"
 #include "world/TrafficManager.h"
 #include "world/TrailerController.h"
 
@@ -45,45 +32,13 @@ namespace {
 
 constexpr double kFrame = 0.02;
 
-// Every Logs slot of a short bed, as its saved string: the bed's full load.
-std::string FullBedOfLogs() {
-    std::vector<Cargo> units;
-    for (float y : {1.665f, 2.17f})
-        for (float z : {2.0f, -2.15f})
-            for (float x : {-0.78f, -0.26f, 0.26f, 0.78f})
-                units.emplace_back("Logs", Vector3(x, y, z - 0.1f), math::Identity());
-    return CargoFormat::Write(units);
-}
-
-void SetUpApp() {
-    Runtime::Get().ResetForTests();
-    GameData::ResetForTests();
-    PlayerData::ResetForTests();
-    GameEvents::ResetForTests();
-    GameManager::ResetForTests();
-    EngineLog::SetConsoleEnabled(false);
-    KeyValueStore::SetCurrent(std::make_shared<MemoryKeyValueStore>());
-    std::string error;
-    if (!GameData::Load(HAULROAD_SOURCE_DATA_DIR, &error)) throw std::runtime_error(error);
-    GameObject* app = GameObject::Create("App");
-    app->AddComponent<GameEvents>();
-    app->AddComponent<GarageEvents>();
-    app->AddComponent<InputEvents>();
-    app->AddComponent<LocationEvents>();
-    app->AddComponent<MapEvents>();
-    app->AddComponent<PlayerData>();
-    GameObject::DontDestroyOnLoad(app);
-    RegisterContent({HAULROAD_SOURCE_DATA_DIR, "/tmp"});
-}
-
 void SetUpWorld(const std::string& trailer, bool fullTraffic = false) {
+    Runtime::Get().ResetForTests();
     SetUpApp();
-    PlayerData::general.SetSelectedVehicle("titan");
-    PlayerData::general.SetSelectedTrailer(trailer);
+    SelectLoadedTitan(trailer);
     // A long straight trip, so the truck is still under way when the measurement ends.
     PlayerData::general.SetCurrentDestination("ironworks");
     PlayerData::point.SetAction(LocationAction::Import);
-    for (int i = 1; i <= 3; ++i) PlayerData::cargo.SetItems(trailer == "none" ? "" : FullBedOfLogs(), i);
     AutoDriver::enabledForWorld = true;
     SceneManager::LoadScene("World");
     Runtime::Get().Frame(kFrame);  // the scene is built at the end of the first frame
@@ -97,16 +52,6 @@ void SetUpWorld(const std::string& trailer, bool fullTraffic = false) {
     auto* traffic = SceneManager::FindObjectOfType<TrafficSystem>();
     for (int i = 0; i < 250 || (fullTraffic && traffic && traffic->activeCount() < 20 && i < 2000); ++i)
         Runtime::Get().Frame(kFrame);
-}
-
-void TearDownWorld() {
-    Runtime::Get().ResetForTests();
-    AutoDriver::ResetForTests();
-    GameManager::ResetForTests();
-    GameEvents::ResetForTests();
-    PlayerData::ResetForTests();
-    GameData::ResetForTests();
-    KeyValueStore::SetCurrent(nullptr);
 }
 
 // Times each frame and reports median and spread, the logs still aboard and the physics objects.
@@ -143,22 +88,18 @@ void BM_WorldFrame(benchmark::State& state) {
     const std::string trailer = state.range(0) ? "trailer_timber_short_triple" : "none";
     SetUpWorld(trailer, state.range(1) != 0);
     MeasureFrames(state);
-    TearDownWorld();
+    TearDownApp();
 }
 
 void BM_BayFrame(benchmark::State& state) {
+    Runtime::Get().ResetForTests();
     SetUpApp();
-    PlayerData::general.SetCurrentPosition("sawmill");
-    PlayerData::point.SetAction(LocationAction::Import);
-    PlayerData::point.SetResource(ResourceType::Logs);
-    PlayerData::general.SetSelectedVehicle("titan");
-    PlayerData::general.SetSelectedTrailer("trailer_timber_short_triple");
-    for (int i = 1; i <= 3; ++i) PlayerData::cargo.SetItems(FullBedOfLogs(), i);
-    AutoDriver::enabledForWorld = true;
+    ArriveAtSawmill();
+    SelectLoadedTitan();
     SceneManager::LoadScene("Location");
     for (int i = 0; i < 100; ++i) Runtime::Get().Frame(kFrame);  // spawn, hitch, settle
     MeasureFrames(state);
-    TearDownWorld();
+    TearDownApp();
 }
 
 // Headless speed: game seconds per wall second in each scene, at the headless backend's frame
@@ -170,15 +111,11 @@ void BM_Headless(benchmark::State& state) {
     if (scene == 2) {
         SetUpWorld("trailer_timber_short_triple");
     } else {
+        Runtime::Get().ResetForTests();
         SetUpApp();
         if (scene == 3) {
-            PlayerData::general.SetCurrentPosition("sawmill");
-            PlayerData::point.SetAction(LocationAction::Import);
-            PlayerData::point.SetResource(ResourceType::Logs);
-            PlayerData::general.SetSelectedVehicle("titan");
-            PlayerData::general.SetSelectedTrailer("trailer_timber_short_triple");
-            for (int i = 1; i <= 3; ++i) PlayerData::cargo.SetItems(FullBedOfLogs(), i);
-            AutoDriver::enabledForWorld = true;
+            ArriveAtSawmill();
+            SelectLoadedTitan();
         }
         SceneManager::LoadScene(scene == 0 ? "Garage" : scene == 1 ? "Map" : "Location");
         for (int i = 0; i < 100; ++i) Runtime::Get().Frame(kHeadlessFrame);
@@ -201,7 +138,7 @@ void BM_Headless(benchmark::State& state) {
     int cargo = 0;
     if (auto* set = SceneManager::FindObjectOfType<TrailerController>()) cargo = set->GetCargoAmount();
     state.counters["cargo_aboard"] = cargo;
-    TearDownWorld();
+    TearDownApp();
 }
 BENCHMARK(BM_Headless)->DenseRange(0, 3)->Iterations(60)->Unit(benchmark::kMillisecond);
 
