@@ -16,7 +16,7 @@ TEST(TradeCycleTest, AFreshSaveBuildsTheSawmillAndSellsItsPlanksForMoreThanItSpe
     {
         FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs(kTradeCycle, f);
+        std::fputs(kTradeCycle.c_str(), f);
         std::fclose(f);
     }
     // The autodrive plays the economy, not the tutorial (whose path has its own tests).
