@@ -1,8 +1,22 @@
 #pragma once
 #include <string>
 
+// A bay visit from the map, at the point the map has just been tapped on: `resource` picked on
+// its popup, the loading screen's automatic mode with the slider at `units`, and back to the map
+// once the crane is done.
+inline std::string AutomaticBay(const std::string& resource, int units) {
+    return "tap " + resource + "\n" +
+           "wait-scene Location\n"
+           "wait 18\n"
+           "tap loadingButton\n"
+           "tap SelectAutomatic\n"
+           "slide slider " + std::to_string(units) + "\n" +
+           "tap actionButton\n"
+           "wait-scene Map\n";
+}
+
 // One load of Logs, from the map back to the map: driven to the forest, `forestWait` seconds on
-// the map there, the load bought, driven to the sawmill and delivered. `sawmillPopup` is the
+// the map there, eight Logs bought, driven to the sawmill and delivered. `sawmillPopup` is the
 // popup the sawmill opens on the map: "MapBuildingPopup" until it is built, "MapFactoryPopup"
 // after.
 inline std::string LogsToSawmill(int forestWait, const std::string& sawmillPopup) {
@@ -11,31 +25,17 @@ inline std::string LogsToSawmill(int forestWait, const std::string& sawmillPopup
            "tap MapTeleportPopup/Drive\n"
            "wait-scene World\n"
            "wait-scene Map\n"
-           "wait " + std::to_string(forestWait) + "\n"
-           "tap forest\n"
-           "tap logs\n"
-           "wait-scene Location\n"
-           "wait 18\n"
-           "tap loadingButton\n"
-           "tap SelectAutomatic\n"
-           "slide slider 8\n"
-           "tap actionButton\n"
-           "wait-scene Map\n"
+           "wait " + std::to_string(forestWait) + "\n" +
+           "tap forest\n" +
+           AutomaticBay("logs", 8) +
            "drag mapView 0 500\n"
            "tap sawmill\n"
-           "tap " + sawmillPopup + "/Drive\n"
+           "tap " + sawmillPopup + "/Drive\n" +
            "tap MapTeleportPopup/Drive\n"
            "wait-scene World\n"
            "wait-scene Map\n"
-           "tap sawmill\n"
-           "tap logs\n"
-           "wait-scene Location\n"
-           "wait 18\n"
-           "tap loadingButton\n"
-           "tap SelectAutomatic\n"
-           "slide slider 8\n"
-           "tap actionButton\n"
-           "wait-scene Map\n";
+           "tap sawmill\n" +
+           AutomaticBay("logs", 8);
 }
 
 // The whole trade cycle as input-script lines, from a fresh save, as a player plays it with the
@@ -63,15 +63,8 @@ inline const std::string kTradeCycle =
     "drag mapView 0 -500\n" +
     LogsToSawmill(40, "MapFactoryPopup") +
     "# the Planks: loaded at the sawmill, sold at the market\n"
-    "tap sawmill\n"
-    "tap planks\n"
-    "wait-scene Location\n"
-    "wait 18\n"
-    "tap loadingButton\n"
-    "tap SelectAutomatic\n"
-    "slide slider 4\n"
-    "tap actionButton\n"
-    "wait-scene Map\n"
+    "tap sawmill\n" +
+    AutomaticBay("planks", 4) +
     "tap market\n"
     "tap MapMarketPopup/Drive\n"
     "tap MapTeleportPopup/Drive\n"
@@ -79,12 +72,5 @@ inline const std::string kTradeCycle =
     "# the longest trip: about 700 m, through the traffic the later start meets\n"
     "wait 120\n"
     "wait-scene Map\n"
-    "tap market\n"
-    "tap planks\n"
-    "wait-scene Location\n"
-    "wait 18\n"
-    "tap loadingButton\n"
-    "tap SelectAutomatic\n"
-    "slide slider 4\n"
-    "tap actionButton\n"
-    "wait-scene Map\n";
+    "tap market\n" +
+    AutomaticBay("planks", 4);
