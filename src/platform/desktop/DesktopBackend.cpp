@@ -63,8 +63,11 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The window holds colour only: the 3D scene draws into its own target (with depth) and is
+    // copied or scaled in. A window without a depth buffer lets llvmpipe draw the copy and the
+    // interface through its 8-bit path, much cheaper per pixel than the general one.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -296,7 +299,7 @@ DesktopOptions::LastFrame DesktopBackend::ResolveLastFrame(DesktopOptions::LastF
 void DesktopBackend::RenderNow() {
     const int w = drawableWidth(), h = drawableHeight();
     GLuint target = 0;
-    if (lastFrame_ == DesktopOptions::LastFrame::Copy && frame_->Ensure(w, h, 1)) target = frame_->fbo();
+    if (lastFrame_ == DesktopOptions::LastFrame::Copy && frame_->Ensure(w, h, 1, false)) target = frame_->fbo();
     Draw(target, w, h);
     rendered_ = true;
     renderedThisFrame_ = true;
@@ -385,7 +388,7 @@ bool DesktopBackend::SaveScreenshot(const std::string& path) {
     int w = drawableWidth(), h = drawableHeight();
     if (lastFrame_ == DesktopOptions::LastFrame::Redraw) {
         // Drawn now, for this picture only: the frames in between were never copied.
-        if (!frame_->Ensure(w, h, 1)) {
+        if (!frame_->Ensure(w, h, 1, false)) {
             EngineLog::Write(LogSeverity::Warning, "Screenshot not written (no offscreen target): " + path);
             return false;
         }

@@ -250,13 +250,14 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     const int sh = std::max(1, static_cast<int>(std::lround(height * settings.renderScale())));
     int samples = std::min(settings.msaaSampleCount(), maxSamples_);
     if (samples < 2) samples = 1;
-    bool direct = sw == width && sh == height && samples == 1;
+    // Always through the scene target: the window has no depth buffer of its own.
+    bool direct = false;
     GLuint drawFbo = target;
     if (!direct) {
         if (sceneTarget_.Ensure(sw, sh, samples))
             drawFbo = sceneTarget_.fbo();
         else
-            direct = true;  // the driver refused the target: draw unscaled rather than nothing
+            direct = true;  // the driver refused the target: draw into the window (no depth test there) rather than nothing
     }
     const int vw = direct ? width : sw, vh = direct ? height : sh;
     stats_.sceneWidth = vw;
@@ -434,7 +435,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     if (!direct) {
         const bool sameSize = sw == width && sh == height;
         if (sameSize) {
-            // Unscaled (multisampled, or the driver's choice): one blit resolves and copies.
+            // Unscaled (render scale 1): one blit resolves and copies.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
