@@ -125,8 +125,8 @@ bool SceneRenderer::Init(std::string* error) {
 }
 
 void SceneRenderer::Prepare(const RenderSettings&) {
-    // Without shadows everything draws with them; with shadows the land past the shadow
-    // distance does.
+    // The programs without the shadow lookup: everything draws with them when shadows are off,
+    // and the land past the shadow distance when they are on.
     BuildUnshadowed();
 }
 
@@ -250,15 +250,11 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     const int sh = std::max(1, static_cast<int>(std::lround(height * settings.renderScale())));
     int samples = std::min(settings.msaaSampleCount(), maxSamples_);
     if (samples < 2) samples = 1;
-    // Always through the scene target: the window has no depth buffer of its own.
-    bool direct = false;
-    GLuint drawFbo = target;
-    if (!direct) {
-        if (sceneTarget_.Ensure(sw, sh, samples))
-            drawFbo = sceneTarget_.fbo();
-        else
-            direct = true;  // the driver refused the target: draw into the window (no depth test there) rather than nothing
-    }
+    // Always through the scene target, even unscaled: the window has no depth buffer of its own.
+    // Should the driver refuse the target, the scene draws straight into the window, without a
+    // depth test there, rather than not at all.
+    const bool direct = !sceneTarget_.Ensure(sw, sh, samples);
+    const GLuint drawFbo = direct ? target : sceneTarget_.fbo();
     const int vw = direct ? width : sw, vh = direct ? height : sh;
     stats_.sceneWidth = vw;
     stats_.sceneHeight = vh;
