@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/ui/UiScreen.h"
 
@@ -21,15 +22,60 @@ UiRect Canvas::rect() const {
     return UiRect(0.0f, 0.0f, size.x, size.y);
 }
 
+std::vector<Canvas*> Canvas::enabled_;
+
+void Canvas::OnEnable() {
+    enabled_.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(enabled_, this);
+}
+
+Canvas::~Canvas() {
+    std::erase(enabled_, this);
+}
+
+namespace {
+
+// Where an object comes in a walk of the loaded scenes: its scene's place among them, then its
+// index among its siblings at each level from the root down. Compared as a sequence, this is
+// the order of a depth-first walk.
+std::vector<size_t> HierarchyPlace(const GameObject* object, const std::vector<Scene*>& scenes) {
+    std::vector<size_t> place;
+    for (const GameObject* o = object; o; o = o->parent()) {
+        const Scene* home = o->parent() ? nullptr : o->scene();
+        if (!o->parent() && !home) {
+            place.push_back(0);
+            continue;
+        }
+        const auto& siblings = o->parent() ? o->parent()->children() : home->rootObjects();
+        const auto at = std::find_if(siblings.begin(), siblings.end(), [o](const auto& s) { return s.get() == o; });
+        place.push_back(static_cast<size_t>(at - siblings.begin()));
+    }
+    const Scene* scene = object->scene();
+    place.push_back(static_cast<size_t>(std::find(scenes.begin(), scenes.end(), scene) - scenes.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+}  // namespace
+
 std::vector<Canvas*> Canvas::RootCanvasesBottomFirst() {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : SceneManager::FindObjectsOfType<Canvas>()) {
+    const std::vector<Scene*> scenes = SceneManager::loadedScenes();
+    std::vector<std::pair<Canvas*, std::vector<size_t>>> roots;
+    for (Canvas* c : enabled_) {
         if (!c->isActiveAndEnabled()) continue;
         GameObject* parent = c->gameObject()->parent();
         if (parent && parent->GetComponentInParent<Canvas>()) continue;
-        roots.push_back(c);
+        roots.emplace_back(c, HierarchyPlace(c->gameObject(), scenes));
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
-    return roots;
+    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortOrder() != b.first->sortOrder()) return a.first->sortOrder() < b.first->sortOrder();
+        return a.second < b.second;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(roots.size());
+    for (const auto& r : roots) out.push_back(r.first);
+    return out;
 }

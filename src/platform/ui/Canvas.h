@@ -12,6 +12,8 @@
 // than the reference in one direction. Canvases with a higher sort order draw, and are hit, on top.
 class Canvas : public Component {
 public:
+    ~Canvas() override;
+
     Vector2 referenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
     float matchWidthOrHeight() const { return match_; }
@@ -30,7 +32,16 @@ public:
     // bottom first: by sort order, ties in scene and hierarchy order.
     static std::vector<Canvas*> RootCanvasesBottomFirst();
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    // Every canvas that is enabled on an active object. The interface is drawn and hit-tested
+    // from these every frame: searching the whole scene for them cost half a millisecond a
+    // frame in the World, whose scenery is thousands of objects.
+    static std::vector<Canvas*> enabled_;
+
     Vector2 referenceResolution_{1920.0f, 1080.0f};
     float match_ = 0.5f;
     int sortOrder_ = 0;

@@ -289,3 +289,46 @@ TEST_F(UiInputTest, ImageFillIsClampedAndCutsTheRectangle) {
 }
 
 }  // namespace
+
+// Canvases of equal sort order stack in hierarchy order however often they were switched off
+// and on; nested and inactive canvases are not roots of their own.
+TEST_F(UiInputTest, RootCanvasesStackInHierarchyOrderNotInTheOrderTheyWereEnabled) {
+    GameObject* second = UiFactory::Canvas("Second");
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* third = UiFactory::Canvas("Third");
+    third->SetParent(holder, false);
+    GameObject* nested = UiFactory::Canvas("Nested");
+    nested->SetParent(second, false);
+    GameObject* hidden = UiFactory::Canvas("Hidden");
+    hidden->SetActive(false);
+    auto names = [] {
+        std::vector<std::string> out;
+        for (Canvas* c : Canvas::RootCanvasesBottomFirst()) out.push_back(c->gameObject()->name());
+        return out;
+    };
+    const std::vector<std::string> expected{"Canvas", "Second", "Third"};
+    EXPECT_EQ(names(), expected);
+
+    root->SetActive(false);
+    root->SetActive(true);  // enabled last, still first in the hierarchy
+    second->GetComponent<Canvas>()->SetEnabled(false);
+    second->GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_EQ(names(), expected);
+
+    // The topmost of equal canvases takes the tap: the button made last lies under Third.
+    Button* under = UiFactory::Button(root, "under");
+    UiFactory::Place(under, {0, 0}, {0, 0}, {0, 0}, {1000, 500}, {100, 100});
+    Button* over = UiFactory::Button(third, "over");
+    UiFactory::Place(over, {0, 0}, {0, 0}, {0, 0}, {1000, 500}, {100, 100});
+    int underClicks = 0, overClicks = 0;
+    under->onClick.AddListener([&] { ++underClicks; });
+    over->onClick.AddListener([&] { ++overClicks; });
+    Tap({1050, 550});
+    EXPECT_EQ(overClicks, 1);
+    EXPECT_EQ(underClicks, 0);
+
+    hidden->SetActive(true);
+    third->SetParent(nullptr, false);  // now a root object after Hidden
+    const std::vector<std::string> moved{"Canvas", "Second", "Hidden", "Third"};
+    EXPECT_EQ(names(), moved);
+}
