@@ -343,7 +343,7 @@ TEST_P(SceneRenderVariants, RendersAtEveryScaleAndSampleCount) {
     int mixed = 0;
     for (int y = 0; y + 1 < kHeight; y += 2)
         for (int x = 0; x + 1 < kWidth; x += 2)
-            for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
                 for (int c = 0; c < 3; ++c) mixed += image.At(x, y)[c] != image.At(x + dx, y + dy)[c];
     EXPECT_EQ(mixed, 0);
 }
