@@ -12,6 +12,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/desktop/ScreenshotWriter.h"
+#include "platform/desktop/ShaderCompilerPages.h"
 #include "platform/desktop/UiInputSink.h"
 #include "platform/input/InputSink.h"
 #include "platform/log/EngineLog.h"
@@ -126,6 +127,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
 DesktopBackend::~DesktopBackend() {
     WaitForScreenshots();
     screenshots_.reset();
+    compilerPages_.reset();  // before the driver, and its compiler, may be unloaded
     if (hook_) Runtime::Get().RemoveHook(hook_);
     if (audioOpened_) AudioSystem::Get().Close();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
@@ -338,7 +340,17 @@ void DesktopBackend::EndFrame() {
     if (++presentedFrames_ == 2) scene_->Prepare(RenderSettings::Current());
     // A scene's building (its objects, the static world's merge, the shader compiles) frees far
     // more than it keeps; hand the free pages back, or the process keeps its peak for good.
-    if (renderedThisFrame_ && (presentedFrames_ == 2 || scene_->stats().staticRebuilt)) malloc_trim(0);
+    if (renderedThisFrame_ && (presentedFrames_ == 2 || scene_->stats().staticRebuilt)) {
+        malloc_trim(0);
+        // The driver compiles the new scene's shaders in its first frames: a second later their
+        // compiler's code is dropped from memory (see ShaderCompilerPages). Every ten seconds
+        // after, the same catches what later states of the scene made it compile.
+        releaseCompilerAt_ = presentedFrames_ + 60;
+    }
+    if (renderedThisFrame_ && (presentedFrames_ == releaseCompilerAt_ || presentedFrames_ % 600 == 0)) {
+        if (!compilerPages_) compilerPages_ = std::make_unique<ShaderCompilerPages>();
+        compilerPages_->Request();
+    }
     const int fps = RenderSettings::Current().targetFrameRate();
     if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();

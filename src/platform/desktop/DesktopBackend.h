@@ -16,6 +16,7 @@ class UiInputSink;
 class UiRenderer;
 class RenderTarget;
 class ScreenshotWriter;
+class ShaderCompilerPages;
 struct SDL_Window;
 typedef void* SDL_GLContext;
 typedef struct _SDL_GameController SDL_GameController;
@@ -119,6 +120,8 @@ private:
     bool renderedThisFrame_ = false;
     long presentedFrames_ = 0;
     std::unique_ptr<ScreenshotWriter> screenshots_;  // made at the first screenshot
+    std::unique_ptr<ShaderCompilerPages> compilerPages_;  // made at the first release
+    long releaseCompilerAt_ = 0;  // the presented frame at which to drop the compiler's code
     bool fullscreen_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;

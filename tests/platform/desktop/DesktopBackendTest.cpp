@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/ShaderCompilerPages.h"
 #include "platform/input/InputSink.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gl/SceneRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/UiScreen.h"
@@ -217,6 +219,42 @@ TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedReadBackOrRedrawn) {
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].rgba, images[1].rgba);
     EXPECT_EQ(images[0].rgba, images[2].rgba);
+}
+
+// The shader compiler's code can be dropped from memory while the renderer lives: the programs
+// and states it has never built still compile and draw afterwards.
+TEST_F(DesktopBackendTest, AfterTheCompilersCodeIsDroppedNewShadersStillCompileAndDraw) {
+    auto* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(100, 100),
+                                       Material::Create(Vector4(0, 1, 0, 1)));
+    auto* eye = GameObject::Create("Eye");
+    eye->transform().SetPosition(Vector3(0, 5, 0));
+    eye->AddComponent<Camera>();
+    RenderSettings::Current().SetQualityLevel(0);
+    OPEN_OR_SKIP();
+    Frame();
+    Frame();
+    if (ShaderCompilerPages::ResidentBytes() == 0) GTEST_SKIP() << "this GL driver compiles without LLVM";
+    {
+        ShaderCompilerPages pages;
+        pages.Request();
+        pages.Request();  // coalesces with the first
+        pages.Wait();
+    }
+    EXPECT_GT(ShaderCompilerPages::ReleaseNow(), 0u) << "the compiler's code mappings are found";
+    // The high preset: multisampling, the shadow map and its four-lookup programs, all new.
+    RenderSettings::Current().SetQualityLevel(2);
+    Frame();
+    Frame();
+    EXPECT_GT(ShaderCompilerPages::ResidentBytes(), 0u);
+    TempDir dir;
+    ASSERT_TRUE(backend_->SaveScreenshot(dir.file("shot.png")));
+    backend_->WaitForScreenshots();
+    PngFile::Image image;
+    ASSERT_TRUE(PngFile::Read(dir.file("shot.png"), &image));
+    EXPECT_EQ(backend_->sceneRenderer().stats().samples, std::min(4, backend_->sceneRenderer().maxSamples()));
+    EXPECT_GT(image.At(100, 5)[2], 200) << "sky at the top";
+    EXPECT_GT(image.At(100, 95)[1], image.At(100, 95)[2] + 60) << "green ground at the bottom";
 }
 
 // Only a run that asks for it copies every frame; a window redraws for a screenshot instead.
