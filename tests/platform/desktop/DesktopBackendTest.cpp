@@ -234,7 +234,9 @@ TEST_F(DesktopBackendTest, AfterTheCompilersCodeIsDroppedNewShadersStillCompileA
     OPEN_OR_SKIP();
     Frame();
     Frame();
-    if (ShaderCompilerPages::ResidentBytes() == 0) GTEST_SKIP() << "this GL driver compiles without LLVM";
+    if (backend_->glRenderer().find("llvmpipe") == std::string::npos)
+        GTEST_SKIP() << "not llvmpipe, whose compiler this is about: " << backend_->glRenderer();
+    EXPECT_GT(ShaderCompilerPages::ResidentBytes(), 0u) << "llvmpipe's compiler has run";
     {
         ShaderCompilerPages pages;
         pages.Request();
