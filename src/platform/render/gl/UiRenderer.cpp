@@ -32,17 +32,17 @@ void main() {
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uSprites;
-uniform sampler2D uFont;
-uniform bool uText;
 out vec4 fragColor;
-// A batch is either sprites or the glyphs of one font atlas, so the branch is uniform and each
-// pixel takes one texture lookup: on llvmpipe a per-quad choice ran both lookups for every pixel
-// of every panel, the larger part of the interface's cost.
-void main() {
-    vec4 texel = uText ? vec4(1.0, 1.0, 1.0, texture(uFont, vUv).a) : texture(uSprites, vUv);
-    fragColor = texel * vColor;
-}
+// Sprites and glyphs are two programs, so a pixel takes one texture lookup and no branch: on
+// llvmpipe a per-quad choice ran both lookups for every pixel of every panel, and even a
+// branch on a uniform made the sprites' pixels cost about a fifth more.
+#ifdef TEXT
+uniform sampler2D uFont;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).a); }
+#else
+uniform sampler2D uSprites;
+void main() { fragColor = texture(uSprites, vUv) * vColor; }
+#endif
 )";
 
 }  // namespace
@@ -55,7 +55,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string* error) {
-    if (!program_.Build(kVertex, kFragment, "", error)) return false;
+    if (!program_.Build(kVertex, kFragment, "", error) || !textProgram_.Build(kVertex, kFragment, "#define TEXT\n", error))
+        return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -270,10 +271,14 @@ void UiRenderer::Render(int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
+    const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    textProgram_.Use();
+    textProgram_.Set("uScreen", screen);
+    textProgram_.Set("uFont", 1);
     program_.Use();
-    program_.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
+    program_.Set("uScreen", screen);
     program_.Set("uSprites", 0);
-    program_.Set("uFont", 1);
+    const ShaderProgram* inUse = &program_;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -300,7 +305,11 @@ void UiRenderer::Render(int width, int height) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, b.font);
         }
-        program_.Set("uText", b.font ? 1 : 0);
+        const ShaderProgram* wanted = b.font ? &textProgram_ : &program_;
+        if (wanted != inUse) {
+            wanted->Use();
+            inUse = wanted;
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats_.batches;
     }

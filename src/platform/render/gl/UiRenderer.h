@@ -54,7 +54,8 @@ private:
     void Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& color,
               bool clipped, const UiRect& clip, float skew = 0.0f, bool opaque = false);
 
-    ShaderProgram program_;
+    ShaderProgram program_;      // sprites and plain colour
+    ShaderProgram textProgram_;  // glyphs: the font atlas's coverage in alpha
     GLuint vao_ = 0, vbo_ = 0;
     GLuint spriteTexture_ = 0;
     uint64_t spriteVersion_ = 0;
