@@ -70,6 +70,15 @@ protected:
         Runtime::Get().Frame(backend_->FrameDelta());
         backend_->EndFrame();
     }
+    // Green ground and a camera 5 m above it looking at the horizon: sky above, ground below.
+    static void GroundAndSky() {
+        auto* ground = GameObject::Create("Ground");
+        ground->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(100, 100),
+                                           Material::Create(Vector4(0, 1, 0, 1)));
+        auto* eye = GameObject::Create("Eye");
+        eye->transform().SetPosition(Vector3(0, 5, 0));
+        eye->AddComponent<Camera>();
+    }
     static void Push(SDL_Event e) { SDL_PushEvent(&e); }
     static SDL_Event Mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
@@ -193,12 +202,7 @@ TEST_F(DesktopBackendTest, ScreenshotNeedsAFrameAndAWritablePath) {
 
 // Every way of finding the last frame gives the same picture, top row first.
 TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedReadBackOrRedrawn) {
-    auto* ground = GameObject::Create("Ground");
-    ground->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(100, 100),
-                                       Material::Create(Vector4(0, 1, 0, 1)));
-    auto* eye = GameObject::Create("Eye");
-    eye->transform().SetPosition(Vector3(0, 5, 0));
-    eye->AddComponent<Camera>();  // looking at the horizon: sky above, ground below
+    GroundAndSky();
     std::vector<PngFile::Image> images;
     for (auto mode : {DesktopOptions::LastFrame::Copy, DesktopOptions::LastFrame::BackBuffer,
                       DesktopOptions::LastFrame::Redraw}) {
@@ -224,12 +228,7 @@ TEST_F(DesktopBackendTest, LastFrameIsTheSameCopiedReadBackOrRedrawn) {
 // The shader compiler's code can be dropped from memory while the renderer lives: the programs
 // and states it has never built still compile and draw afterwards.
 TEST_F(DesktopBackendTest, AfterTheCompilersCodeIsDroppedNewShadersStillCompileAndDraw) {
-    auto* ground = GameObject::Create("Ground");
-    ground->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(100, 100),
-                                       Material::Create(Vector4(0, 1, 0, 1)));
-    auto* eye = GameObject::Create("Eye");
-    eye->transform().SetPosition(Vector3(0, 5, 0));
-    eye->AddComponent<Camera>();
+    GroundAndSky();
     RenderSettings::Current().SetQualityLevel(0);
     OPEN_OR_SKIP();
     Frame();
