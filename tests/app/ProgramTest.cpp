@@ -65,7 +65,9 @@ TEST(ProgramTest, AHostileSaveStartsTheGameWithItsDefaults) {
         const bool newer = std::string(c.key) == "gm_app_version";
         // Past the tutorial, whose locks hold the garage's buttons; the newer save's fresh one
         // starts it, so that case only starts.
-        if (!newer) ASSERT_TRUE(FinishTutorial(store));
+        if (!newer) {
+            ASSERT_TRUE(FinishTutorial(store));
+        }
         ASSERT_TRUE(WriteStoredValue(store, c.key, c.kind, c.value));
         const std::string before = DumpStore(store);
         // The truck bought in the garage (400) shows the coins the game went by.
@@ -75,7 +77,9 @@ TEST(ProgramTest, AHostileSaveStartsTheGameWithItsDefaults) {
         ASSERT_EQ(RunProgram({"--headless", "--store", store, "--script", script}, &out, dir.path().string()), 0)
             << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
-        if (!newer) EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "800");
+        if (!newer) {
+            EXPECT_EQ(ReadStoredText(store, "gm_general_coins"), "800");
+        }
         EXPECT_EQ(IntegrityCheck(store), "ok");
         std::vector<std::string> aside;
         for (auto& e : std::filesystem::directory_iterator(dir.path()))

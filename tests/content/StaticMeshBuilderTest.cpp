@@ -78,7 +78,9 @@ TEST_F(StaticMeshBuilderTest, MergesByCellShadowAndDistanceWithASubmeshPerColour
             EXPECT_NEAR(m.boundsMin().x, 9.5f, 1e-4f);
             EXPECT_NEAR(m.boundsMax().z, 30.5f, 1e-4f);
         }
-        if (r->drawDistance() > 0.0f) EXPECT_EQ(r->drawDistance(), 150.0f);
+        if (r->drawDistance() > 0.0f) {
+            EXPECT_EQ(r->drawDistance(), 150.0f);
+        }
         if (m.submeshes().size() == 2) {
             // Two red boxes in one submesh, the blue one in the other, each painted by its own material.
             for (size_t s = 0; s < 2; ++s) {

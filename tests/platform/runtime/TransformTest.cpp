@@ -65,8 +65,9 @@ TEST_F(TransformTest, CachedWorldPosesFollowEveryChangeUpTheChain) {
         EXPECT_NEAR(glm::length(c.leaf->transform().position() - Vector3(FromLocals(c.leaf->transform())[3])), 0.0f,
                     1e-4f)
             << tc.what;
-        if (std::string(tc.what).find("staying put") != std::string::npos)
+        if (std::string(tc.what).find("staying put") != std::string::npos) {
             EXPECT_NEAR(glm::length(c.leaf->transform().position() - before), 0.0f, 1e-4f) << tc.what;
+        }
         GameObject::Destroy(c.root);
         GameObject::Destroy(c.other);
         if (!c.mid->parent()) GameObject::Destroy(c.mid);
