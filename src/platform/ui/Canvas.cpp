@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
@@ -68,7 +69,9 @@ std::vector<Canvas*> Canvas::RootCanvasesBottomFirst() {
         if (!c->isActiveAndEnabled()) continue;
         GameObject* parent = c->gameObject()->parent();
         if (parent && parent->GetComponentInParent<Canvas>()) continue;
-        roots.emplace_back(c, HierarchyPlace(c->gameObject(), scenes));
+        std::vector<size_t> place = HierarchyPlace(c->gameObject(), scenes);
+        if (place.front() == scenes.size()) continue;  // not (or no longer) in a loaded scene
+        roots.emplace_back(c, std::move(place));
     }
     std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
         if (a.first->sortOrder() != b.first->sortOrder()) return a.first->sortOrder() < b.first->sortOrder();
