@@ -345,11 +345,12 @@ void DesktopBackend::EndFrame() {
         // The driver compiles the new scene's shaders in its first frames: a second later their
         // compiler's code is dropped from memory (see ShaderCompilerPages). Every ten seconds
         // after, the same catches what later states of the scene made it compile.
-        releaseCompilerAt_ = presentedFrames_ + 60;
+        releaseCompilerAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     }
-    if (renderedThisFrame_ && (presentedFrames_ == releaseCompilerAt_ || presentedFrames_ % 600 == 0)) {
+    if (renderedThisFrame_ && std::chrono::steady_clock::now() >= releaseCompilerAt_) {
         if (!compilerPages_) compilerPages_ = std::make_unique<ShaderCompilerPages>();
         compilerPages_->Request();
+        releaseCompilerAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     }
     const int fps = RenderSettings::Current().targetFrameRate();
     if (fps <= 0 || !frameStart_ || options_.fixedFrameDelta > 0.0) return;

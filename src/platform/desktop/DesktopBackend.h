@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -121,7 +122,8 @@ private:
     long presentedFrames_ = 0;
     std::unique_ptr<ScreenshotWriter> screenshots_;  // made at the first screenshot
     std::unique_ptr<ShaderCompilerPages> compilerPages_;  // made at the first release
-    long releaseCompilerAt_ = 0;  // the presented frame at which to drop the compiler's code
+    // When to drop the shader compiler's code next (wall clock: a slow preset's frames are long).
+    std::chrono::steady_clock::time_point releaseCompilerAt_ = std::chrono::steady_clock::time_point::max();
     bool fullscreen_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;
