@@ -30,6 +30,7 @@ constexpr int kChunksPerFlush = 8;
 SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (nearestSampler_) glDeleteSamplers(1, &nearestSampler_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
     if (skyIbo_) glDeleteBuffers(1, &skyIbo_);
@@ -113,6 +114,11 @@ bool SceneRenderer::Init(std::string* error) {
         !upscale_.Build(kUpscaleVertex, kUpscaleFragment, "", error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
+    glGenSamplers(1, &nearestSampler_);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (!BuildSky(error)) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     maxSamples_ = std::max(maxSamples_, 1);
@@ -454,28 +460,22 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
                 glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
                 source = &resolveTarget_;
             }
-            // A whole-number factor (the low preset's half scale) is pixel doubling: a blit
-            // without filtering, which llvmpipe does at about half the cost of a filtered draw
-            // over every window pixel (about 2 of 4 ms at 1280x720 on two threads).
-            if (width % sw == 0 && height % sh == 0 && width / sw == height / sh) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo());
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-                glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-                stats_.upscale = Stats::Upscale::Repeated;
-                glBindFramebuffer(GL_FRAMEBUFFER, target);
-                return;
-            }
-            stats_.upscale = Stats::Upscale::Filtered;
-            // Drawn as a textured triangle rather than a scaled blit.
+            // A whole-number factor (the low preset's half scale) is pixel doubling: the same
+            // quad without filtering, which llvmpipe does at about half the cost of a filtered
+            // one. Drawn, not blitted: a scaled blit measured twice the quad's processor time.
+            const bool repeated = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
+            stats_.upscale = repeated ? Stats::Upscale::Repeated : Stats::Upscale::Filtered;
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);
             upscale_.Use();
             upscale_.Set("uScene", 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, source->colorTexture());
+            if (repeated) glBindSampler(0, nearestSampler_);
             glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
             glBindVertexArray(0);
+            if (repeated) glBindSampler(0, 0);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target);
     }

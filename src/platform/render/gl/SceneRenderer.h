@@ -83,6 +83,7 @@ private:
     GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
     GLsizei skyIndexCount_ = 0;
     GLuint emptyVao_ = 0;
+    GLuint nearestSampler_ = 0;  // the whole-number upscale's pixel doubling
     GpuMeshCache meshes_;
     StaticBatch staticBatch_;
     struct VisibleChunk {

@@ -170,11 +170,14 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-// The scaled scene drawn over the whole target: one triangle that covers the screen.
+// The scaled scene drawn over the whole target: a fan of four corners, (-1,-1), (1,-1), (1,1),
+// (-1,1). llvmpipe bins a window-aligned quad as one rectangle, without the per-pixel edge tests
+// of two triangles (or of one triangle larger than the screen), which measured about half the
+// upscale's processor time.
 inline constexpr const char* kUpscaleVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vec2 p = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
     vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
 }
