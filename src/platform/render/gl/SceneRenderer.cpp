@@ -42,7 +42,11 @@ bool SceneRenderer::BuildSky(std::string* error) {
         !sun_.Build(kSkyVertex, kSkyFragment, "#define SUN_DISC\n", error))
         return false;
     // Rings of the dome by elevation, closer together near the horizon where the colour turns.
-    static constexpr float kRings[] = {-90, -20, -4, 0, 2, 5, 10, 18, 30, 48, 70, 90};
+    // The dome ends 4 degrees below the horizon, where the sun's glow has faded to nothing: below
+    // that it would be the horizon's colour, which is the colour the scene was cleared to, over
+    // ground that covers it anyway. Rasterizing that lower half, only for its pixels to fail the
+    // depth test, measured 5 % of a frame at the medium preset and 7-12 % at high.
+    static constexpr float kRings[] = {-4, 0, 2, 5, 10, 18, 30, 48, 70, 90};
     constexpr int kSegments = 32;
     std::vector<float> dirs;
     std::vector<uint32_t> indices;

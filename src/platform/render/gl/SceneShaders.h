@@ -129,8 +129,9 @@ void main() {}
 
 // The sky: a dome round the camera, drawn after the world where nothing else was (its depth is
 // the far plane's), coloured per vertex from the horizon to the zenith with a glow round the
-// sun. Below the horizon it is the horizon's colour, which is also the fog's, so the fogged land
-// runs into the sky without an edge. SUN_DISC draws the sun itself as a fan of gl_VertexID
+// sun. Below the horizon it is the horizon's colour (the dome ends a little below it, over the
+// clear of that colour), which is also the fog's, so the fogged land runs into the sky without
+// an edge. SUN_DISC draws the sun itself as a fan of gl_VertexID
 // (vertex 0 the centre) instead of the dome.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 #ifndef SUN_DISC
