@@ -247,6 +247,31 @@ TEST_F(SceneRenderTest, TheSkyDeepensOverheadAndNothingIsDrawnPastTheViewDistanc
     EXPECT_GT(overhead[2], 150);
 }
 
+// With nothing on the ground, looking at a sun that is just rising: the dome's colour runs on a
+// little below the horizon, where the sun's glow fades out, and under that the clear shows the
+// horizon's colour without a seam. A dome cut off at the horizon would end the glow in an edge.
+TEST_F(SceneRenderTest, TheSunsGlowFadesOutBelowTheHorizonIntoTheHorizonsColour) {
+    groundRenderer_->gameObject()->SetActive(false);
+    box_->SetActive(false);
+    camera_->transform()->SetPosition(Vector3(0.0f, 50.0f, 0.0f));
+    camera_->transform()->SetRotation(glm::quatLookAtLH(Vector3(0.0f, 0.0f, 1.0f), math::Up));
+    Light::main()->transform()->SetRotation(
+        glm::quatLookAtLH(glm::normalize(Vector3(0.0f, -0.02f, -1.0f)), math::Up));  // 1 degree up
+    RenderSettings& settings = RenderSettings::Current();
+    settings.SetSkyColor(Vector3(0.3f, 0.3f, 0.3f));
+    settings.SetSkyZenithColor(Vector3(0.1f, 0.2f, 0.8f));
+    const PngFile::Image image = Shoot();
+    // Ten degrees to the side of the sun, clear of its disc, where the glow is still strong.
+    auto below = [&](float degrees) {
+        const float a = glm::radians(degrees), side = glm::radians(10.0f);
+        const Vector3 dir(std::cos(a) * std::sin(side), -std::sin(a), std::cos(a) * std::cos(side));
+        return PixelAt(image, camera_->transform()->position() + dir * 100.0f);
+    };
+    const Rgb glow = below(1.0f), faded = below(10.0f);
+    EXPECT_GT(glow.r, faded.r + 10) << "the glow under the rising sun";
+    for (const int c : {faded.r, faded.g, faded.b}) EXPECT_NEAR(c, 77, 2) << "the horizon's colour well below it";
+}
+
 // A static renderer with a draw distance is left out beyond it (its own chunk; the ground, with
 // none, is drawn at any distance), and drawn again when it is near enough.
 TEST_F(SceneRenderTest, StaticPiecesEndAtTheirDrawDistance) {
