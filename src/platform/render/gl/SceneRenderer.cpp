@@ -466,7 +466,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
             }
             // A whole-number factor (the low preset's half scale) is pixel doubling: the same
             // quad without filtering, which llvmpipe does at about half the cost of a filtered
-            // one. Drawn, not blitted: a scaled blit measured twice the quad's processor time.
+            // one. Drawn, not blitted: a scaled blit measured three to four times the quad's processor time.
             const bool repeated = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
             stats_.upscale = repeated ? Stats::Upscale::Repeated : Stats::Upscale::Filtered;
             glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -173,8 +173,8 @@ void main() { fragColor = vec4(vColor, 1.0); }
 
 // The scaled scene drawn over the whole target: a fan of four corners, (-1,-1), (1,-1), (1,1),
 // (-1,1). llvmpipe bins a window-aligned quad as one rectangle, without the per-pixel edge tests
-// of two triangles (or of one triangle larger than the screen), which measured about half the
-// upscale's processor time.
+// of two triangles or of one triangle larger than the screen (about 1 ms of processor time a
+// frame less than that triangle at the medium preset's scale).
 inline constexpr const char* kUpscaleVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
