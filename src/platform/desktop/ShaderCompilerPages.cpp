@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#ifndef MADV_PAGEOUT
-#define MADV_PAGEOUT 21  // Linux 5.4; older kernels answer EINVAL and nothing happens
-#endif
-
 namespace {
 
 struct Mapping {
@@ -48,19 +44,30 @@ std::vector<Mapping> CompilerCode() {
 size_t ShaderCompilerPages::ReleaseNow() {
     size_t advised = 0;
     for (const Mapping& m : CompilerCode())
-        if (madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_PAGEOUT) == 0)
+        if (madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_DONTNEED) == 0)
             advised += m.end - m.start;
     return advised;
 }
 
 size_t ShaderCompilerPages::ResidentBytes() {
-    const long page = sysconf(_SC_PAGESIZE);
+    // This process's own pages of those mappings (smaps' Rss), not the page cache's (mincore):
+    // the pages stay cached after they are dropped here, and other processes may map them.
     size_t resident = 0;
-    for (const Mapping& m : CompilerCode()) {
-        const size_t pages = (m.end - m.start + static_cast<size_t>(page) - 1) / static_cast<size_t>(page);
-        std::vector<unsigned char> in(pages);
-        if (mincore(reinterpret_cast<void*>(m.start), m.end - m.start, in.data()) != 0) continue;
-        for (unsigned char c : in) resident += (c & 1) ? static_cast<size_t>(page) : 0;
+    std::ifstream smaps("/proc/self/smaps");
+    bool inCode = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::istringstream in(line);
+        std::string first;
+        in >> first;
+        if (first.find('-') != std::string::npos && first.find(':') == std::string::npos) {
+            std::string perms, offset, device, inode, path;
+            in >> perms >> offset >> device >> inode >> path;
+            inCode = perms.size() >= 3 && perms[0] == 'r' && perms[2] == 'x' && IsCompilerLibrary(path);
+        } else if (inCode && first == "Rss:") {
+            size_t kb = 0;
+            in >> kb;
+            resident += kb * 1024;
+        }
     }
     return resident;
 }

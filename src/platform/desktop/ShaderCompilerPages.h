@@ -6,9 +6,12 @@
 
 // The software GL driver compiles shaders with LLVM, whose code is some 45 MB of this process's
 // resident pages once a scene's shaders are built, and runs only while shaders compile. Those
-// pages are clean and backed by the library's file, so the kernel may drop them from this
-// process at once (MADV_PAGEOUT): the next compile faults back what it needs, from the page
-// cache. On a machine whose driver has no such library nothing is done.
+// pages are clean and backed by the library's file, so the kernel may unmap them from this
+// process at once (MADV_DONTNEED): the next compile faults back what it needs from the page
+// cache, where they stay. Unmapping works whether or not another process maps the same pages;
+// evicting them (MADV_PAGEOUT) would skip every page another process shares, such as a second
+// game, and send the next compile to the disk. On a machine whose driver has no such library
+// nothing is done.
 //
 // Dropping them takes the kernel 10–20 ms, so it is done on a worker thread of its own.
 // Threading: Request and the destructor are called on the main thread; requests made while one
@@ -29,7 +32,7 @@ public:
     // Drops them on the calling thread: the bytes of the compiler's code mappings advised, 0 if
     // the library is not loaded or the kernel refused.
     static size_t ReleaseNow();
-    // The compiler's code resident in this process, in bytes (0 if it is not loaded).
+    // The compiler's code mapped in this process, in bytes (0 if it is not loaded).
     static size_t ResidentBytes();
 
 private:

@@ -235,13 +235,17 @@ TEST_F(DesktopBackendTest, AfterTheCompilersCodeIsDroppedNewShadersStillCompileA
     Frame();
     if (backend_->glRenderer().find("llvmpipe") == std::string::npos)
         GTEST_SKIP() << "not llvmpipe, whose compiler this is about: " << backend_->glRenderer();
-    EXPECT_GT(ShaderCompilerPages::ResidentBytes(), 0u) << "llvmpipe's compiler has run";
+    const size_t compiled = ShaderCompilerPages::ResidentBytes();
+    EXPECT_GT(compiled, 1u << 20) << "llvmpipe's compiler has run";
     {
         ShaderCompilerPages pages;
         pages.Request();
         pages.Request();  // coalesces with the first
         pages.Wait();
     }
+    // Nothing compiles in between, and the pages go even though the other test processes that
+    // run beside this one map the same library.
+    EXPECT_LT(ShaderCompilerPages::ResidentBytes(), compiled / 4) << "dropped from this process";
     EXPECT_GT(ShaderCompilerPages::ReleaseNow(), 0u) << "the compiler's code mappings are found";
     // The high preset: multisampling, the shadow map and its four-lookup programs, all new.
     RenderSettings::Current().SetQualityLevel(2);
