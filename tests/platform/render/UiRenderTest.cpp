@@ -51,12 +51,15 @@ protected:
         UiFactory::Place(image, {0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h});
         return image;
     }
-    PngFile::Image Shoot() {
-        for (int i = 0; i < 2; ++i) {
+    void Frames(uint64_t count) {
+        for (uint64_t i = 0; i < count; ++i) {
             EXPECT_TRUE(backend_->BeginFrame());
             Runtime::Get().Frame(1.0 / 60.0);
             backend_->EndFrame();
         }
+    }
+    PngFile::Image Shoot() {
+        Frames(2);
         TempDir dir;
         EXPECT_TRUE(backend_->SaveScreenshot(dir.file("ui.png")));
         PngFile::Image image;
@@ -112,39 +115,69 @@ TEST_F(UiRenderTest, SpritesDrawTheirPicturesAndUnknownOnesTheirColour) {
     EXPECT_EQ(CountLogged("No sprite \"no_such_picture\""), 1u) << "warned once";
 }
 
-// A picture drawn again at its size is written into its place in the atlas; one drawn at a new
-// size (or a new picture) packs the atlas again. Either way the screen shows the newest pixels,
-// and the neighbours keep theirs.
+SpriteLibrary::Picture Solid(int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    SpriteLibrary::Picture p{side, side, {}};
+    for (int i = 0; i < side * side; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, a});
+    return p;
+}
+
+// A small picture drawn again at its size is written into its place in the atlas; one drawn at
+// a new size (or a new picture) packs the atlas again. A large one has a texture of its own,
+// loaded again when it changes. Either way the screen shows the newest pixels, and the
+// neighbours keep theirs.
 TEST_F(UiRenderTest, ARedrawnPictureShowsItsNewPixelsAtItsOldOrANewSize) {
-    auto solid = [](int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-        SpriteLibrary::Picture p{side, side, {}};
-        for (int i = 0; i < side * side; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, a});
-        return p;
-    };
-    SpriteLibrary::Current().Register("map", solid(32, 255, 0, 0));
-    Box(canvas_, "map", 300, 300, 300, 300, Color::White(), "map");
-    Box(canvas_, "coin", 900, 300, 300, 300, Color::White(), "coin");
-    struct Case {
-        const char* what;
-        int side;
-        Vector3 colour;
-        uint8_t alpha;
-    };
-    for (const Case& c : {Case{"the first picture", 0, {255, 0, 0}, 255}, Case{"redrawn at its size", 32, {0, 0, 255}, 255},
-                          Case{"redrawn half see-through", 32, {0, 255, 0}, 128},
-                          Case{"redrawn at a new size", 48, {255, 255, 0}, 255}}) {
-        SCOPED_TRACE(c.what);
-        if (c.side)
-            SpriteLibrary::Current().Register(
-                "map", solid(c.side, static_cast<uint8_t>(c.colour.r), static_cast<uint8_t>(c.colour.g),
-                             static_cast<uint8_t>(c.colour.b), c.alpha));
-        const PngFile::Image image = Shoot();
-        const float a = static_cast<float>(c.alpha) / 255.0f;
-        ExpectColor(At(image, 450, 450), c.colour * a + Sky() * (1.0f - a), "the picture", 8);
-        const Vector3 coin = At(image, 1050 - 60, 450);
-        EXPECT_GT(coin.r, 200) << "the coin beside it";
-        EXPECT_LT(coin.b, 110) << "the coin beside it";
+    for (const int side : {32, UiRenderer::kLooseSide + 64}) {
+        SCOPED_TRACE(side > UiRenderer::kLooseSide ? "a large picture" : "a small picture");
+        SpriteLibrary::Current().Register("map", Solid(side, 255, 0, 0));
+        Box(canvas_, "map", 300, 300, 300, 300, Color::White(), "map");
+        Box(canvas_, "coin", 900, 300, 300, 300, Color::White(), "coin");
+        struct Case {
+            const char* what;
+            int side;
+            Vector3 colour;
+            uint8_t alpha;
+        };
+        for (const Case& c : {Case{"the first picture", 0, {255, 0, 0}, 255},
+                              Case{"redrawn at its size", side, {0, 0, 255}, 255},
+                              Case{"redrawn half see-through", side, {0, 255, 0}, 128},
+                              Case{"redrawn at a new size", side + 16, {255, 255, 0}, 255}}) {
+            SCOPED_TRACE(c.what);
+            if (c.side)
+                SpriteLibrary::Current().Register(
+                    "map", Solid(c.side, static_cast<uint8_t>(c.colour.r), static_cast<uint8_t>(c.colour.g),
+                                 static_cast<uint8_t>(c.colour.b), c.alpha));
+            const PngFile::Image image = Shoot();
+            const float a = static_cast<float>(c.alpha) / 255.0f;
+            ExpectColor(At(image, 450, 450), c.colour * a + Sky() * (1.0f - a), "the picture", 8);
+            const Vector3 coin = At(image, 1050 - 60, 450);
+            EXPECT_GT(coin.r, 200) << "the coin beside it";
+            EXPECT_LT(coin.b, 110) << "the coin beside it";
+        }
+        std::vector<GameObject*> boxes;
+        for (const auto& child : canvas_->children()) boxes.push_back(child.get());
+        for (GameObject* box : boxes) GameObject::Destroy(box);
     }
+}
+
+// A large picture's texture lives while it is shown and a little after: the map's picture is
+// megabytes, and a scene that does not show it should not carry it.
+TEST_F(UiRenderTest, ALargePicturesTextureGoesWhenItIsNoLongerShown) {
+    SpriteLibrary::Current().Register("poster", Solid(UiRenderer::kLooseSide * 2, 200, 40, 40));
+    Image* poster = Box(canvas_, "poster", 300, 300, 300, 300, Color::White(), "poster");
+    Box(canvas_, "coin", 900, 300, 300, 300, Color::White(), "coin");
+    ExpectColor(At(Shoot(), 450, 450), {200, 40, 40}, "shown");
+    EXPECT_EQ(backend_->uiRenderer().stats().looseTextures, 1);
+
+    poster->gameObject()->SetActive(false);
+    Frames(UiRenderer::kLooseKeepFrames / 2);
+    EXPECT_EQ(backend_->uiRenderer().stats().looseTextures, 1) << "kept for a moment, in case it comes back";
+    Frames(UiRenderer::kLooseKeepFrames / 2 + 2);
+    EXPECT_EQ(backend_->uiRenderer().stats().looseTextures, 0) << "released once out of use";
+
+    poster->gameObject()->SetActive(true);
+    const PngFile::Image image = Shoot();
+    ExpectColor(At(image, 450, 450), {200, 40, 40}, "shown again");
+    EXPECT_GT(At(image, 1050 - 60, 450).r, 200) << "the coin, from the atlas, beside it";
 }
 
 TEST_F(UiRenderTest, LabelsDrawTextAndInlineSprites) {

@@ -52,6 +52,7 @@ UiRenderer::~UiRenderer() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (spriteTexture_) glDeleteTextures(1, &spriteTexture_);
     for (auto& [id, tex] : fontTextures_) glDeleteTextures(1, &tex);
+    for (auto& [name, t] : loose_) glDeleteTextures(1, &t.texture);
 }
 
 bool UiRenderer::Init(std::string* error) {
@@ -84,7 +85,7 @@ void UiRenderer::PackSprites() {
         for (const auto& [name, pic] : lib.pictures()) {
             if (lib.Stamp(name) <= spriteVersion_) continue;
             auto it = regions_.find(name);
-            if (it == regions_.end()) continue;
+            if (it == regions_.end() || it->second.loose) continue;  // loose ones upload when drawn
             SpriteRegion& r = it->second;
             const int px = static_cast<int>(std::lround(r.u0 * static_cast<float>(spriteWidth_)));
             const int py = static_cast<int>(std::lround(r.v0 * static_cast<float>(spriteHeight_)));
@@ -100,8 +101,16 @@ void UiRenderer::PackSprites() {
     spriteLayout_ = lib.layoutVersion();
     regions_.clear();
     // Shelf packing, tallest first, with a pixel of padding so linear filtering stays inside.
+    // Large pictures (the map, the loading screens' backgrounds, panels) stay out: each is shown
+    // by one scene, and in the atlas every scene would carry them all, and their height would
+    // set the shelves' height for the small icons.
     std::vector<std::pair<std::string, const SpriteLibrary::Picture*>> order;
-    for (const auto& [name, pic] : lib.pictures()) order.emplace_back(name, &pic);
+    for (const auto& [name, pic] : lib.pictures()) {
+        if (pic.width > kLooseSide || pic.height > kLooseSide)
+            regions_[name] = {0.0f, 0.0f, 1.0f, 1.0f, false, true};
+        else
+            order.emplace_back(name, &pic);
+    }
     std::sort(order.begin(), order.end(),
               [](const auto& a, const auto& b) { return a.second->height > b.second->height; });
     int side = 256;
@@ -162,6 +171,50 @@ void UiRenderer::PackSprites() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+bool UiRenderer::Sprite(const std::string& name, GLuint* texture, SpriteRegion* region) {
+    auto it = regions_.find(name);
+    if (it == regions_.end()) return false;
+    *region = it->second;
+    if (!region->loose) {
+        *texture = spriteTexture_;
+        return true;
+    }
+    const SpriteLibrary& lib = SpriteLibrary::Current();
+    const SpriteLibrary::Picture* pic = lib.Find(name);
+    if (!pic) return false;
+    LooseTexture& t = loose_[name];
+    if (!t.texture || t.stamp != lib.Stamp(name)) {
+        if (!t.texture) glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pic->rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t.stamp = lib.Stamp(name);
+        t.opaque = true;
+        for (size_t k = 3; k < pic->rgba.size() && t.opaque; k += 4) t.opaque = pic->rgba[k] == 255;
+    }
+    t.lastUse = frame_;
+    region->opaque = t.opaque;
+    *texture = t.texture;
+    return true;
+}
+
+void UiRenderer::ReleaseUnusedLooseTextures() {
+    const SpriteLibrary& lib = SpriteLibrary::Current();
+    for (auto it = loose_.begin(); it != loose_.end();) {
+        if (frame_ - it->second.lastUse > kLooseKeepFrames || !lib.Find(it->first)) {
+            glDeleteTextures(1, &it->second.texture);
+            it = loose_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
     if (auto it = fontTextures_.find(atlas->id()); it != fontTextures_.end()) return it->second;
     if (fontTextures_.size() > 32) {  // atlases come and go with sizes; start over now and then
@@ -186,16 +239,16 @@ GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
     return tex;
 }
 
-void UiRenderer::Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& c,
-                      bool clipped, const UiRect& clip, float skew, bool opaque) {
+void UiRenderer::Quad(GLuint texture, bool text, const UiRect& rect, float u0, float v0, float u1, float v1,
+                      const Color& c, bool clipped, const UiRect& clip, float skew, bool opaque) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || c.a <= 0.0f) return;
-    // A batch holds sprites or the glyphs of one font atlas (never both: the shader takes one
-    // lookup per pixel), under one clip rectangle and one blend state.
-    const bool blend = !opaque || c.a < 1.0f || font != 0;
+    // A batch holds the sprites of one texture or the glyphs of one font atlas (never both: the
+    // shader takes one lookup per pixel), under one clip rectangle and one blend state.
+    const bool blend = !opaque || c.a < 1.0f || text;
     const bool fits = !batches_.empty() && batches_.back().clipped == clipped &&
                       batches_.back().blend == blend && (!clipped || batches_.back().clip == clip) &&
-                      batches_.back().font == font;
-    if (!fits) batches_.push_back({font, blend, clipped, clip, vertices_.size(), 0});
+                      batches_.back().texture == texture && batches_.back().text == text;
+    if (!fits) batches_.push_back({texture, text, blend, clipped, clip, vertices_.size(), 0});
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
     const Vertex tl{x0 + skew, y0, u0, v0, c.r, c.g, c.b, c.a};
     const Vertex tr{x1 + skew, y0, u1, v0, c.r, c.g, c.b, c.a};
@@ -211,8 +264,15 @@ void UiRenderer::Render(int width, int height) {
     vertices_.clear();
     batches_.clear();
     FontLibrary::Current().NewFrame();
+    ++frame_;
+    ReleaseUnusedLooseTextures();
     PackSprites();
     const std::vector<UiDrawItem> items = UiTree::DrawList();
+    Draw(items, width, height);
+    stats_.looseTextures = static_cast<int>(loose_.size());
+}
+
+void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
     if (items.empty()) return;
     // Interface screen space (origin lower-left, y up) to framebuffer pixels counted from the
     // top-left, where text lays out line by line downwards; the density is 1 unless the drawable
@@ -231,18 +291,19 @@ void UiRenderer::Render(int width, int height) {
             float u0 = 0.0f, u1 = 1.0f;
             const UiRect rect = toPixels(image.FilledRect(e.screenRect, &u0, &u1));
             const Color color = ButtonTint::ImageColor(image);
-            auto region = regions_.find(image.sprite());
-            if (image.sprite().empty() || region == regions_.end()) {
+            GLuint texture = 0;
+            SpriteRegion r{};
+            if (image.sprite().empty() || !Sprite(image.sprite(), &texture, &r)) {
                 if (!image.sprite().empty() &&
                     std::find(warned_.begin(), warned_.end(), image.sprite()) == warned_.end()) {
                     warned_.push_back(image.sprite());
                     EngineLog::Write(LogSeverity::Warning,
                                      "No sprite \"" + image.sprite() + "\": drawn as its colour");
                 }
-                Quad(0, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped, clip, 0.0f, true);
+                Quad(spriteTexture_, false, rect, white_.u0, white_.v0, white_.u1, white_.v1, color, e.clipped,
+                     clip, 0.0f, true);
             } else {
-                const SpriteRegion& r = region->second;
-                Quad(0, rect, r.u0 + (r.u1 - r.u0) * u0, r.v0, r.u0 + (r.u1 - r.u0) * u1, r.v1, color,
+                Quad(texture, false, rect, r.u0 + (r.u1 - r.u0) * u0, r.v0, r.u0 + (r.u1 - r.u0) * u1, r.v1, color,
                      e.clipped, clip, 0.0f, r.opaque);
             }
         } else if (item.label) {
@@ -255,12 +316,13 @@ void UiRenderer::Render(int width, int height) {
             style.wrap = label.wordWrap();
             const auto laid = TextLayout::Layout(label.runs(), toPixels(e.screenRect), style);
             for (const auto& q : laid.quads) {
+                GLuint texture = 0;
+                SpriteRegion r{};
                 if (q.font) {
-                    Quad(FontTexture(q.font), q.rect, q.u0, q.v0, q.u1, q.v1, q.color, e.clipped, clip,
+                    Quad(FontTexture(q.font), true, q.rect, q.u0, q.v0, q.u1, q.v1, q.color, e.clipped, clip,
                          q.skew);
-                } else if (auto region = regions_.find(q.sprite); region != regions_.end()) {
-                    const SpriteRegion& r = region->second;
-                    Quad(0, q.rect, r.u0, r.v0, r.u1, r.v1, q.color, e.clipped, clip);
+                } else if (Sprite(q.sprite, &texture, &r)) {
+                    Quad(texture, false, q.rect, r.u0, r.v0, r.u1, r.v1, q.color, e.clipped, clip);
                 }
             }
         }
@@ -285,6 +347,7 @@ void UiRenderer::Render(int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    GLuint spritesBound = spriteTexture_;
     for (const Batch& b : batches_) {
         if (b.clipped) {
             // Scissor boxes count from the bottom-left; the interface from the top-left.
@@ -301,11 +364,15 @@ void UiRenderer::Render(int width, int height) {
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);
-        if (b.font) {
+        if (b.text) {
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, b.font);
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            glActiveTexture(GL_TEXTURE0);
+        } else if (b.texture != spritesBound) {
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            spritesBound = b.texture;
         }
-        const ShaderProgram* wanted = b.font ? &textProgram_ : &program_;
+        const ShaderProgram* wanted = b.text ? &textProgram_ : &program_;
         if (wanted != inUse) {
             wanted->Use();
             inUse = wanted;

@@ -10,6 +10,8 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/UiRect.h"
 
+struct UiDrawItem;
+
 // Draws the interface model (UiTree::DrawList) over the frame at full resolution: images as
 // quads (sprite, tint, horizontal fill, button tints), labels as glyph and sprite quads, batched
 // by texture and clip rectangle and blended in draw order. Needs the GL context that made it;
@@ -19,7 +21,13 @@ public:
     struct Stats {
         int quads = 0;
         int batches = 0;
+        int looseTextures = 0;  // large pictures with a texture of their own, alive after the frame
     };
+    // Pictures wider or taller than this get a texture of their own instead of a place in the
+    // shared atlas (see PackSprites).
+    static constexpr int kLooseSide = 256;
+    // A loose picture's texture goes when it has not been drawn for this many frames.
+    static constexpr uint64_t kLooseKeepFrames = 120;
 
     UiRenderer() = default;
     ~UiRenderer();
@@ -38,8 +46,9 @@ private:
         float r, g, b, a;
     };
     struct Batch {
-        GLuint font;  // the glyphs' atlas, or 0 for a batch of sprites
-        bool blend;   // false for a run of opaque quads: no read-back of what lies under them
+        GLuint texture;  // the sprites' atlas, a loose picture's texture or the glyphs' atlas
+        bool text;       // glyphs: drawn with the coverage program
+        bool blend;      // false for a run of opaque quads: no read-back of what lies under them
         bool clipped;
         UiRect clip;
         size_t first, count;
@@ -47,12 +56,23 @@ private:
     struct SpriteRegion {
         float u0, v0, u1, v1;
         bool opaque = false;  // every texel has full alpha
+        bool loose = false;   // the whole of its own texture (see LooseTexture), not in the atlas
+    };
+    struct LooseTexture {
+        GLuint texture = 0;
+        uint64_t stamp = 0;     // the library's stamp of the picture it holds
+        uint64_t lastUse = 0;   // the frame it was last drawn in
+        bool opaque = false;
     };
     void PackSprites();
+    void Draw(const std::vector<UiDrawItem>& items, int width, int height);
+    // The texture and region to draw the named sprite with; false for an unknown name.
+    bool Sprite(const std::string& name, GLuint* texture, SpriteRegion* region);
+    void ReleaseUnusedLooseTextures();
     GLuint FontTexture(const class FontAtlas* atlas);
-    // `font` is the glyph's atlas texture, or 0 for a sprite (or plain colour) quad.
-    void Quad(GLuint font, const UiRect& rect, float u0, float v0, float u1, float v1, const Color& color,
-              bool clipped, const UiRect& clip, float skew = 0.0f, bool opaque = false);
+    // `texture` is the sprite atlas, a loose picture's texture, or (with `text`) a glyph atlas.
+    void Quad(GLuint texture, bool text, const UiRect& rect, float u0, float v0, float u1, float v1,
+              const Color& color, bool clipped, const UiRect& clip, float skew = 0.0f, bool opaque = false);
 
     ShaderProgram program_;      // sprites and plain colour
     ShaderProgram textProgram_;  // glyphs: the font atlas's coverage in alpha
@@ -62,6 +82,8 @@ private:
     uint64_t spriteLayout_ = 0;  // the library's layoutVersion the atlas was packed for
     int spriteWidth_ = 0, spriteHeight_ = 0;
     std::unordered_map<std::string, SpriteRegion> regions_;
+    std::unordered_map<std::string, LooseTexture> loose_;
+    uint64_t frame_ = 0;
     SpriteRegion white_{0, 0, 0, 0};
     std::unordered_map<uint64_t, GLuint> fontTextures_;
     std::vector<Vertex> vertices_;
