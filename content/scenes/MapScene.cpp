@@ -24,6 +24,7 @@
 #include "map/MapSourcePopup.h"
 #include "map/MapText.h"
 #include "map/MapUI.h"
+#include "platform/render/PictureHolder.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
@@ -207,6 +208,8 @@ void Build(const ContentOptions& options) {
         // The land covers the whole content, so no scrolling shows anything beyond it.
         PaintPicture(*layout, contentSize);
         Image* picture = UiFactory::Image(map, "mapPicture", kPictureSprite, Color::White());
+        // The picture leaves the library with the last Map scene that shows it.
+        picture->gameObject()->AddComponent<PictureHolder>()->Hold(kPictureSprite);
         picture->GetComponent<RectTransform>()->Stretch();
         picture->SetRaycastTarget(false);
         GameObject* scenery = UiFactory::Object(map, "Scenery")->gameObject();

@@ -6,6 +6,9 @@
 #include "content/world/WorldLayout.h"
 #include "map/MapSceneFixture.h"
 #include "map/MapUI.h"
+#include "platform/render/PictureHolder.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiScreen.h"
@@ -44,6 +47,24 @@ TEST_F(MapUITest, EachPositionShowsOnlyItsMarkerAndOpensCentredOnIt) {
         EXPECT_NEAR(centre.x, 960.0f, 0.5f);
         EXPECT_NEAR(centre.y, 485.0f, 0.5f);
     }
+}
+
+// The map's picture is megabytes: it stays while a Map scene shows it, through a Map opened
+// over a Map (built before the old one goes), and leaves with the last one.
+TEST_F(MapUITest, ThePictureLeavesWithTheLastMapThatShowsIt) {
+    OpenMap();
+    const std::string name = UiFind::Control("mapPicture")->GetComponent<Image>()->sprite();
+    ASSERT_NE(SpriteLibrary::Current().Find(name), nullptr);
+    SceneManager::LoadScene("Map");
+    Step(2);
+    EXPECT_NE(SpriteLibrary::Current().Find(name), nullptr) << "the new Map keeps what the old one painted";
+    EXPECT_EQ(PictureHolder::Holders(name), 1);
+    SceneManager::LoadScene("Garage");
+    Step(2);
+    EXPECT_EQ(SpriteLibrary::Current().Find(name), nullptr) << "gone with the Map";
+    SceneManager::LoadScene("Map");
+    Step(2);
+    EXPECT_NE(SpriteLibrary::Current().Find(name), nullptr) << "painted again for the next Map";
 }
 
 // The map opens on the garage with the two places a new player goes first, the forest and the

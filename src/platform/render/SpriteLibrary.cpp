@@ -45,6 +45,15 @@ void SpriteLibrary::Register(const std::string& name, Picture picture) {
     stamps_[name] = ++version_;
 }
 
+void SpriteLibrary::Unregister(std::string_view name) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) return;
+    pictures_.erase(it);
+    if (auto stamp = stamps_.find(name); stamp != stamps_.end()) stamps_.erase(stamp);
+    ++version_;
+    ++layoutVersion_;
+}
+
 uint64_t SpriteLibrary::Stamp(std::string_view name) const {
     auto it = stamps_.find(name);
     return it == stamps_.end() ? 0 : it->second;

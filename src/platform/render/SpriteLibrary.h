@@ -25,6 +25,8 @@ public:
     static void ResetForTests();
 
     void Register(const std::string& name, Picture picture);
+    // Takes a picture out; images that name it then draw their plain colour.
+    void Unregister(std::string_view name);
     const Picture* Find(std::string_view name) const;
     // "<sprite="set" index=N>" draws sprites[N] of `set`; the empty set name is a label's default
     // set, which starts as {"coin", "skip", "storage"}.
