@@ -61,8 +61,11 @@ bool ShadowMapTarget::Ensure(int resolution) {
     if (!fbo_) glGenFramebuffers(1, &fbo_);
     resolution_ = resolution;
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
+    // Sixteen bits of depth: the light's box spans a few hundred metres, so a step is a few
+    // millimetres, well under the bias; half the memory of 24 bits (which llvmpipe stores in 32)
+    // and half the bytes the pass writes and every lookup reads.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
