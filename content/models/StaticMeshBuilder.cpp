@@ -84,6 +84,16 @@ int StaticMeshBuilder::Build(GameObject* parent, const std::string& name) {
             order.emplace_back(top, &paint);
         }
         std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Sized once: the cells live as long as the scene, and grown part by part their vectors
+        // would keep up to twice the room they use.
+        size_t vertexCount = 0, indexCount = 0;
+        for (const auto& [paint, part] : cell.parts) {
+            vertexCount += part.vertices.size();
+            indexCount += part.indices.size();
+        }
+        mesh->vertices.reserve(vertexCount);
+        mesh->normals.reserve(vertexCount);
+        mesh->indices.reserve(indexCount);
         for (const auto& [top, paintKey] : order) {
             const PaintKey& paint = *paintKey;
             Part& part = cell.parts[paint];

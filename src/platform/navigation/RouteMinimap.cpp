@@ -15,6 +15,10 @@ namespace {
 constexpr std::array<uint8_t, 3> kGround{64, 92, 58};
 constexpr std::array<uint8_t, 3> kRim{22, 27, 34};
 constexpr int kMaxBase = 1024;
+// The world map holds one of these per pixel, a byte instead of three: it is a megabyte-sized
+// picture that lives as long as the World scene, and it only ever has these colours.
+constexpr uint8_t kBaseGround = 0, kBaseRoad = 1, kBasePlace = 2;
+constexpr std::array<std::array<uint8_t, 3>, 3> kBasePalette{kGround, RouteMinimap::kRoad, RouteMinimap::kPlace};
 
 float HeadingOf(const Vector3& forward) {
     return std::atan2(forward.x, forward.z);
@@ -52,10 +56,9 @@ void RouteMinimap::BuildBase() {
     baseSize_ = std::min(kMaxBase, static_cast<int>(std::ceil(extent)));
     baseScale_ = extent / static_cast<float>(baseSize_);
     baseOrigin_ = Vector3(lo.x, 0.0f, lo.z);
-    base_.assign(static_cast<size_t>(baseSize_) * baseSize_ * 3, 0);
-    for (size_t i = 0; i < base_.size(); i += 3) std::copy(kGround.begin(), kGround.end(), base_.begin() + i);
+    base_.assign(static_cast<size_t>(baseSize_) * baseSize_, kBaseGround);
     // Base pixel (x, y) covers world x = origin.x + x·scale, z = origin.z + y·scale.
-    auto paint = [&](const Vector3& a, const Vector3& b, float halfWidth, std::array<uint8_t, 3> c) {
+    auto paint = [&](const Vector3& a, const Vector3& b, float halfWidth, uint8_t colour) {
         const float ax = (a.x - baseOrigin_.x) / baseScale_, ay = (a.z - baseOrigin_.z) / baseScale_;
         const float bx = (b.x - baseOrigin_.x) / baseScale_, by = (b.z - baseOrigin_.z) / baseScale_;
         const float w = halfWidth / baseScale_;
@@ -69,16 +72,14 @@ void RouteMinimap::BuildBase() {
                 const float px = static_cast<float>(x) + 0.5f - ax, py = static_cast<float>(y) + 0.5f - ay;
                 const float t = len2 > 0.0f ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0.0f;
                 const float ex = px - dx * t, ey = py - dy * t;
-                if (ex * ex + ey * ey <= w * w)
-                    std::copy(c.begin(), c.end(),
-                              base_.begin() + (static_cast<size_t>(y) * baseSize_ + x) * 3);
+                if (ex * ex + ey * ey <= w * w) base_[static_cast<size_t>(y) * baseSize_ + x] = colour;
             }
     };
     for (const auto& r : roads->roads())
         paint(roads->nodes()[static_cast<size_t>(r.a)].position,
               roads->nodes()[static_cast<size_t>(r.b)].position, std::max(r.width * 0.5f, 2.0f * baseScale_),
-              kRoad);
-    for (const Vector3& p : places) paint(p, p + Vector3(0.01f, 0, 0), 9.0f, kPlace);
+              kBaseRoad);
+    for (const Vector3& p : places) paint(p, p + Vector3(0.01f, 0, 0), 9.0f, kBasePlace);
 }
 
 Vector2 RouteMinimap::WorldToPixel(const Vector3& world) const {
@@ -166,9 +167,10 @@ void RouteMinimap::Redraw() {
                 continue;
             }
             const int ix = static_cast<int>(bx), iz = static_cast<int>(bz);
-            const uint8_t* b = bx >= 0.0f && bz >= 0.0f && ix < baseSize_ && iz < baseSize_
-                                   ? &base_[(static_cast<size_t>(iz) * baseSize_ + ix) * 3]
-                                   : kGround.data();
+            const uint8_t* b = kBasePalette[bx >= 0.0f && bz >= 0.0f && ix < baseSize_ && iz < baseSize_
+                                                ? base_[static_cast<size_t>(iz) * baseSize_ + ix]
+                                                : kBaseGround]
+                                   .data();
             out[0] = b[0], out[1] = b[1], out[2] = b[2], out[3] = 235;
         }
     }

@@ -59,7 +59,7 @@ private:
               std::array<uint8_t, 3> colour) const;
 
     Ref<GameObject> camera_;
-    std::vector<uint8_t> base_;  // RGB, the whole world, one pixel per baseScale_ metres
+    std::vector<uint8_t> base_;  // the whole world, a palette index per baseScale_ metres
     int baseSize_ = 0;
     float baseScale_ = 1.0f;
     Vector3 baseOrigin_{0.0f};  // world position of the base's pixel (0, 0)

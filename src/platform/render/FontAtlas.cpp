@@ -116,8 +116,15 @@ std::vector<uint8_t>* FontLibrary::Data(bool bold) {
     const int i = bold ? 1 : 0;
     if (!tried_[i]) {
         tried_[i] = true;
-        std::ifstream in(files_[i], std::ios::binary);
-        data_[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Read at its own size: the data stays for later bakes, and a vector grown byte by byte
+        // would hold a third more than the file.
+        std::ifstream in(files_[i], std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        if (size > 0) {
+            data_[i].resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(data_[i].data()), size)) data_[i].clear();
+        }
         if (data_[i].empty()) EngineLog::Write(LogSeverity::Warning, "Font missing: " + files_[i]);
     }
     return data_[i].empty() ? nullptr : &data_[i];
