@@ -22,6 +22,7 @@
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/ui/UiScreen.h"
 
 namespace {
@@ -114,6 +115,7 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     const bool offscreen = SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
     lastFrame_ = ResolveLastFrame(options.lastFrame, offscreen);
     hook_ = Runtime::Get().AddHook(Runtime::Phase::Render, [this] { RenderNow(); });
+    sceneListener_ = SceneManager::AddSceneLoadedListener([this](Scene&) { sceneChanged_ = true; });
     if (options.openAudio) audioOpened_ = AudioSystem::Get().Open();
     EngineLog::Write(LogSeverity::Info, "Window " + std::to_string(drawableWidth()) + "x" +
                                             std::to_string(drawableHeight()) + " on " +
@@ -129,6 +131,7 @@ DesktopBackend::~DesktopBackend() {
     screenshots_.reset();
     compilerPages_.reset();  // before the driver, and its compiler, may be unloaded
     if (hook_) Runtime::Get().RemoveHook(hook_);
+    if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
     if (audioOpened_) AudioSystem::Get().Close();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     // GL objects go while their context is still current.
@@ -339,8 +342,11 @@ void DesktopBackend::EndFrame() {
     // that first needs them.
     if (++presentedFrames_ == 2) scene_->Prepare(RenderSettings::Current());
     // A scene's building (its objects, the static world's merge, the shader compiles) frees far
-    // more than it keeps; hand the free pages back, or the process keeps its peak for good.
-    if (renderedThisFrame_ && (presentedFrames_ == 2 || scene_->stats().staticRebuilt)) {
+    // more than it keeps, and so does the unloading of the scene before it (the World's meshes
+    // and objects, when the Map replaces it, are tens of megabytes); hand the free pages back, or
+    // the process keeps its peak for good.
+    if (renderedThisFrame_ && (presentedFrames_ == 2 || scene_->stats().staticRebuilt || sceneChanged_)) {
+        sceneChanged_ = false;
         malloc_trim(0);
         // The driver compiles the new scene's shaders in its first frames: a second later their
         // compiler's code is dropped from memory (see ShaderCompilerPages). Every ten seconds

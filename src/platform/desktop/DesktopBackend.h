@@ -119,6 +119,8 @@ private:
     int hook_ = 0;
     bool rendered_ = false;  // a frame has been drawn since the window opened
     bool renderedThisFrame_ = false;
+    int sceneListener_ = 0;
+    bool sceneChanged_ = false;  // a scene was activated since the last release of free memory
     long presentedFrames_ = 0;
     std::unique_ptr<ScreenshotWriter> screenshots_;  // made at the first screenshot
     std::unique_ptr<ShaderCompilerPages> compilerPages_;  // made at the first release

@@ -120,6 +120,22 @@ TEST_F(SceneRenderTest, LitBoxOnGroundWithShadow) {
     EXPECT_TRUE(backend_->sceneRenderer().stats().shadows);
 }
 
+// A frame without a camera (the map, a loading screen) lets the last 3D scene's buffers go, and
+// the next camera gets them back: the same picture, shadow and all.
+TEST_F(SceneRenderTest, WithoutACameraTheScenesBuffersGoAndComeBackWithTheNext) {
+    RenderSettings::Current().SetQualityLevel(2);  // multisampled targets and the largest shadow map
+    ExpectScene(Shoot());
+    EXPECT_TRUE(backend_->sceneRenderer().holdsSceneBuffers());
+    camera_->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_FALSE(backend_->sceneRenderer().holdsSceneBuffers());
+    camera_->gameObject()->SetActive(true);
+    const PngFile::Image image = Shoot();
+    ExpectScene(image);
+    EXPECT_LT(PixelAt(image, kInShadow).sum() + 90, PixelAt(image, kLitGround).sum()) << "the shadow is back";
+    EXPECT_TRUE(backend_->sceneRenderer().holdsSceneBuffers());
+}
+
 TEST_F(SceneRenderTest, ShadowsOffLeaveTheGroundLit) {
     RenderSettings::Current().SetMainLightCastShadows(false);
     const PngFile::Image image = Shoot();

@@ -155,6 +155,30 @@ void SceneRenderer::BuildUnshadowed() {
                                               &error);
 }
 
+void SceneRenderer::ReleaseSceneBuffers() {
+    staticBatch_.Clear();
+    sceneTarget_.Release();
+    resolveTarget_.Release();
+    shadowMap_.Release();
+    groups_.clear();  // their meshes' references too, so the sweep below finds them gone
+    groupCount_ = 0;
+    groupIndex_.clear();
+    upload_ = {};
+    visibleChunks_ = {};
+    meshes_.Sweep();
+    if (instanceCapacity_) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        instanceCapacity_ = 0;
+    }
+}
+
+bool SceneRenderer::holdsSceneBuffers() const {
+    return !staticBatch_.chunks().empty() || sceneTarget_.fbo() || resolveTarget_.fbo() || shadowMap_.fbo() ||
+           instanceCapacity_ > 0;
+}
+
 void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow, const Vector3& eye, float viewDistance) {
     for (size_t i = 0; i < groupCount_; ++i) {
         groups_[i].view.clear();
@@ -257,6 +281,9 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     if (!camera || width <= 0 || height <= 0) {
         glClearColor(sky.r, sky.g, sky.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A scene without a camera (the map, a loading screen) keeps nothing of the 3D scene
+        // before it: at the high preset its targets alone are 30 MB.
+        ReleaseSceneBuffers();
         return;
     }
     if (++frame_ % 600 == 0) meshes_.Sweep();

@@ -59,6 +59,9 @@ public:
     void Render(GLuint target, int width, int height);
     const Stats& stats() const { return stats_; }
     int maxSamples() const { return maxSamples_; }
+    // Whether it holds buffers of a 3D scene: the merged land, the scene's targets, the shadow
+    // map, instance data. A frame without a camera lets them all go.
+    bool holdsSceneBuffers() const;
 
 private:
     struct Group {
@@ -69,6 +72,7 @@ private:
         size_t viewOffset = 0, shadowOffset = 0;
     };
     void BuildUnshadowed();
+    void ReleaseSceneBuffers();
     void Gather(const class Frustum& view, const class Frustum* shadow, const Vector3& eye, float viewDistance);
     void DrawGroups(bool shadowPass);
     bool BuildSky(std::string* error);

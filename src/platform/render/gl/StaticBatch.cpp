@@ -64,6 +64,7 @@ void StaticBatch::Clear() {
         glDeleteBuffers(1, &c.ibo);
     }
     chunks_.clear();
+    builtKey_ = 0;
 }
 
 bool StaticBatch::Update(const std::vector<MeshRenderer*>& renderers) {

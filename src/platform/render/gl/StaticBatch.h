@@ -30,9 +30,10 @@ public:
     // Returns whether the chunks were built again (the set of static renderers changed).
     bool Update(const std::vector<MeshRenderer*>& renderers);
     const std::vector<Chunk>& chunks() const { return chunks_; }
+    // Drops every chunk; the next Update builds again.
+    void Clear();
 
 private:
-    void Clear();
     std::vector<Chunk> chunks_;
     uint64_t builtKey_ = 0;
 };
