@@ -126,6 +126,7 @@ TEST_F(SceneRenderTest, WithoutACameraTheScenesBuffersGoAndComeBackWithTheNext) 
     RenderSettings::Current().SetQualityLevel(2);  // multisampled targets and the largest shadow map
     ExpectScene(Shoot());
     EXPECT_TRUE(backend_->sceneRenderer().holdsSceneBuffers());
+    EXPECT_FALSE(backend_->sceneRenderer().stats().staticRebuilt) << "the land is merged once, not every frame";
     camera_->gameObject()->SetActive(false);
     Step(2);
     EXPECT_FALSE(backend_->sceneRenderer().holdsSceneBuffers());

@@ -156,7 +156,7 @@ void SceneRenderer::BuildUnshadowed() {
 }
 
 void SceneRenderer::ReleaseSceneBuffers() {
-    staticBatch_.Clear();
+    staticBatch_.Release();
     sceneTarget_.Release();
     resolveTarget_.Release();
     shadowMap_.Release();

@@ -64,6 +64,10 @@ void StaticBatch::Clear() {
         glDeleteBuffers(1, &c.ibo);
     }
     chunks_.clear();
+}
+
+void StaticBatch::Release() {
+    Clear();
     builtKey_ = 0;
 }
 

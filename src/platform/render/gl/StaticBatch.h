@@ -31,9 +31,10 @@ public:
     bool Update(const std::vector<MeshRenderer*>& renderers);
     const std::vector<Chunk>& chunks() const { return chunks_; }
     // Drops every chunk; the next Update builds again.
-    void Clear();
+    void Release();
 
 private:
+    void Clear();
     std::vector<Chunk> chunks_;
     uint64_t builtKey_ = 0;
 };
