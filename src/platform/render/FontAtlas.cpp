@@ -71,6 +71,15 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& ttf, floa
             stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
         stbtt_PackEnd(&pc);
         if (!ok && side < 4096) continue;
+        // Only as tall as the packed glyphs reach: the square is sized for the worst case, and
+        // most of its lower half would be memory that holds nothing, here and on the GPU.
+        int used = 1;
+        for (const auto& range : packed)
+            for (const stbtt_packedchar& c : range) used = std::max(used, static_cast<int>(c.y1) + 1);
+        atlas->height_ = std::min(side, used);
+        atlas->coverage_.resize(static_cast<size_t>(side) * atlas->height_);
+        atlas->coverage_.shrink_to_fit();
+        const float height = static_cast<float>(atlas->height_);
         for (size_t i = 0; i < std::size(kRanges); ++i)
             for (int k = 0; k < kRanges[i].count; ++k) {
                 const stbtt_packedchar& c = packed[i][static_cast<size_t>(k)];
@@ -80,9 +89,9 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& ttf, floa
                 g.x1 = c.xoff2;
                 g.y1 = c.yoff2;
                 g.u0 = static_cast<float>(c.x0) / static_cast<float>(side);
-                g.v0 = static_cast<float>(c.y0) / static_cast<float>(side);
+                g.v0 = static_cast<float>(c.y0) / height;
                 g.u1 = static_cast<float>(c.x1) / static_cast<float>(side);
-                g.v1 = static_cast<float>(c.y1) / static_cast<float>(side);
+                g.v1 = static_cast<float>(c.y1) / height;
                 g.advance = c.xadvance;
                 atlas->glyphs_[static_cast<uint32_t>(kRanges[i].first + k)] = g;
             }

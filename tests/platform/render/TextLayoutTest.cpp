@@ -56,6 +56,31 @@ TEST_F(TextLayoutTest, AlignsTheBlockInItsRectangle) {
     }
 }
 
+// Each glyph's texture box is its quad's size in texels, and holds the glyph's coverage, at every
+// size; the atlas ends below its last row of glyphs instead of filling out the square.
+TEST_F(TextLayoutTest, EachGlyphsBoxInTheAtlasHoldsItAtItsSize) {
+    for (const float size : {12.0f, 40.0f, 90.0f}) {
+        SCOPED_TRACE(size);
+        const FontAtlas* atlas = FontLibrary::Current().Get(true, size);
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_LT(atlas->height(), atlas->width()) << "trimmed to the packed rows";
+        ASSERT_EQ(atlas->coverage().size(), static_cast<size_t>(atlas->width()) * atlas->height());
+        const float w = static_cast<float>(atlas->width()), h = static_cast<float>(atlas->height());
+        for (const char c : std::string("AMWgj@?")) {
+            SCOPED_TRACE(c);
+            const FontAtlas::Glyph& g = atlas->Find(static_cast<uint32_t>(c));
+            EXPECT_NEAR((g.u1 - g.u0) * w, g.x1 - g.x0, 0.01f);
+            EXPECT_NEAR((g.v1 - g.v0) * h, g.y1 - g.y0, 0.01f);
+            ASSERT_LE(g.v1, 1.0f);
+            size_t covered = 0, area = 0;
+            for (int y = static_cast<int>(g.v0 * h); y < static_cast<int>(g.v1 * h); ++y)
+                for (int x = static_cast<int>(g.u0 * w); x < static_cast<int>(g.u1 * w); ++x, ++area)
+                    covered += atlas->coverage()[static_cast<size_t>(y) * atlas->width() + x] > 128 ? 1 : 0;
+            EXPECT_GT(covered * 6, area) << "the glyph's ink lies in its box";
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, LineBreaksStackLinesAndSpacesDrawNothing) {
     const auto one = Lay("A B", UiRect(0, 0, 500, 500), Label::Alignment::TopLeft);
     EXPECT_EQ(one.quads.size(), 2u) << "the space has no quad";
