@@ -156,10 +156,11 @@ void SceneRenderer::BuildUnshadowed() {
 }
 
 void SceneRenderer::ReleaseSceneBuffers() {
+    // The scene, resolve and shadow targets stay: llvmpipe did not free the storage of a
+    // multisampled buffer that was deleted, or given new storage, and made again (each time the
+    // Map or a loading screen came between two scenes at the high preset, 28 MB more stayed
+    // resident, without end). Kept, they are a fixed 30 MB at that preset and 4 MB at medium.
     staticBatch_.Release();
-    sceneTarget_.Release();
-    resolveTarget_.Release();
-    shadowMap_.Release();
     groups_.clear();  // their meshes' references too, so the sweep below finds them gone
     groupCount_ = 0;
     groupIndex_.clear();
@@ -175,8 +176,7 @@ void SceneRenderer::ReleaseSceneBuffers() {
 }
 
 bool SceneRenderer::holdsSceneBuffers() const {
-    return !staticBatch_.chunks().empty() || sceneTarget_.fbo() || resolveTarget_.fbo() || shadowMap_.fbo() ||
-           instanceCapacity_ > 0;
+    return !staticBatch_.chunks().empty() || instanceCapacity_ > 0;
 }
 
 void SceneRenderer::Gather(const Frustum& view, const Frustum* shadow, const Vector3& eye, float viewDistance) {
@@ -282,7 +282,7 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         glClearColor(sky.r, sky.g, sky.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         // A scene without a camera (the map, a loading screen) keeps nothing of the 3D scene
-        // before it: at the high preset its targets alone are 30 MB.
+        // before it but the targets (see ReleaseSceneBuffers).
         ReleaseSceneBuffers();
         return;
     }

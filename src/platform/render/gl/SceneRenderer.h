@@ -59,8 +59,8 @@ public:
     void Render(GLuint target, int width, int height);
     const Stats& stats() const { return stats_; }
     int maxSamples() const { return maxSamples_; }
-    // Whether it holds buffers of a 3D scene: the merged land, the scene's targets, the shadow
-    // map, instance data. A frame without a camera lets them all go.
+    // Whether it holds buffers of a 3D scene: the merged land and the instance data. A frame
+    // without a camera lets them go (the targets stay; see ReleaseSceneBuffers).
     bool holdsSceneBuffers() const;
 
 private:
