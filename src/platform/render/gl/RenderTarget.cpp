@@ -51,14 +51,8 @@ bool RenderTarget::Ensure(int width, int height, int samples, bool withDepth) {
 }
 
 ShadowMapTarget::~ShadowMapTarget() {
-    Release();
-}
-
-void ShadowMapTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (texture_) glDeleteTextures(1, &texture_);
-    fbo_ = texture_ = 0;
-    resolution_ = 0;
 }
 
 bool ShadowMapTarget::Ensure(int resolution) {

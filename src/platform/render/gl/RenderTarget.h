@@ -19,9 +19,9 @@ public:
     int samples() const { return samples_; }
     // The colour texture of a single-sampled target (0 when multisampled).
     GLuint colorTexture() const { return texture_; }
-    void Release();
 
 private:
+    void Release();
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, texture_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
     bool withDepth_ = true;
@@ -33,7 +33,6 @@ class ShadowMapTarget {
 public:
     ~ShadowMapTarget();
     bool Ensure(int resolution);
-    void Release();
     GLuint fbo() const { return fbo_; }
     GLuint texture() const { return texture_; }
     int resolution() const { return resolution_; }

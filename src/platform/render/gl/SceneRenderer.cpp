@@ -160,6 +160,8 @@ void SceneRenderer::ReleaseSceneBuffers() {
     // multisampled buffer that was deleted, or given new storage, and made again (each time the
     // Map or a loading screen came between two scenes at the high preset, 28 MB more stayed
     // resident, without end). Kept, they are a fixed 30 MB at that preset and 4 MB at medium.
+    // Every frame of the Map comes here: once the buffers are gone there is nothing to do.
+    if (!holdsSceneBuffers() && groups_.empty()) return;
     staticBatch_.Release();
     groups_.clear();  // their meshes' references too, so the sweep below finds them gone
     groupCount_ = 0;

@@ -45,6 +45,22 @@ void main() { fragColor = texture(uSprites, vUv) * vColor; }
 #endif
 )";
 
+// Every texel at full alpha: such a picture draws without blending.
+bool Opaque(const SpriteLibrary::Picture& pic) {
+    for (size_t k = 3; k < pic.rgba.size(); k += 4)
+        if (pic.rgba[k] != 255) return false;
+    return true;
+}
+
+// Linear filtering, clamped at the edges: the bound 2D texture's parameters for every interface
+// texture.
+void LinearClamped() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -91,8 +107,7 @@ void UiRenderer::PackSprites() {
             const int py = static_cast<int>(std::lround(r.v0 * static_cast<float>(spriteHeight_)));
             glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE,
                             pic.rgba.data());
-            r.opaque = true;
-            for (size_t k = 3; k < pic.rgba.size() && r.opaque; k += 4) r.opaque = pic.rgba[k] == 255;
+            r.opaque = Opaque(pic);
         }
         spriteVersion_ = lib.version();
         return;
@@ -150,11 +165,9 @@ void UiRenderer::PackSprites() {
             std::copy_n(pic->rgba.begin() + static_cast<ptrdiff_t>(row) * pic->width * 4, pic->width * 4,
                         pixels.begin() + (static_cast<ptrdiff_t>(py + row) * side + px) * 4);
         const float sw = static_cast<float>(side), sh = static_cast<float>(height);
-        bool opaque = true;
-        for (size_t k = 3; k < pic->rgba.size() && opaque; k += 4) opaque = pic->rgba[k] == 255;
         regions_[name] = {static_cast<float>(px) / sw, static_cast<float>(py) / sh,
                           static_cast<float>(px + pic->width) / sw, static_cast<float>(py + pic->height) / sh,
-                          opaque};
+                          Opaque(*pic)};
     }
     if (auto it = regions_.find("white"); it != regions_.end()) {
         // Sample the middle of the white picture, away from its edges.
@@ -165,10 +178,7 @@ void UiRenderer::PackSprites() {
     if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    LinearClamped();
 }
 
 bool UiRenderer::Sprite(const std::string& name, GLuint* texture, SpriteRegion* region) {
@@ -189,13 +199,9 @@ bool UiRenderer::Sprite(const std::string& name, GLuint* texture, SpriteRegion* 
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pic->rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        LinearClamped();
         t.stamp = lib.Stamp(name);
-        t.opaque = true;
-        for (size_t k = 3; k < pic->rgba.size() && t.opaque; k += 4) t.opaque = pic->rgba[k] == 255;
+        t.opaque = Opaque(*pic);
     }
     t.lastUse = frame_;
     region->opaque = t.opaque;
@@ -231,10 +237,7 @@ GLuint UiRenderer::FontTexture(const FontAtlas* atlas) {
                  atlas->coverage().data());
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    LinearClamped();
     fontTextures_[atlas->id()] = tex;
     return tex;
 }
