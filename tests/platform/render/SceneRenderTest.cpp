@@ -120,6 +120,22 @@ TEST_F(SceneRenderTest, LitBoxOnGroundWithShadow) {
     EXPECT_TRUE(backend_->sceneRenderer().stats().shadows);
 }
 
+// The shadow pass draws only the faces turned towards the light: a roof of a single face, its
+// front up to the sun, still shades the ground under it.
+TEST_F(SceneRenderTest, ASingleFaceTurnedToTheSunCastsItsShadow) {
+    box_->SetActive(false);
+    auto* roof = GameObject::Create("Roof");
+    roof->transform().SetPosition(Vector3(0.0f, 1.5f, 0.0f));  // its shadow falls round kInShadow
+    roof->AddComponent<MeshRenderer>(ProceduralMeshes::Plane(3.0f, 3.0f, 1, 1),
+                                     Material::Create(Material::Rgb(60, 60, 200)));
+    const PngFile::Image image = Shoot();
+    const Rgb shadow = PixelAt(image, kInShadow);
+    const Rgb lit = PixelAt(image, kLitGround);
+    EXPECT_LT(shadow.sum() + 90, lit.sum()) << "the roof's shadow darkens the ground";
+    const Rgb top = PixelAt(image, Vector3(0.0f, 1.5f, 0.0f));
+    EXPECT_GT(top.b, top.r + 60) << "the roof is seen from above";
+}
+
 // A frame without a camera (the map, a loading screen) lets the last 3D scene's buffers go, and
 // the next camera gets them back: the same picture, shadow and all.
 TEST_F(SceneRenderTest, WithoutACameraTheScenesBuffersGoAndComeBackWithTheNext) {

@@ -343,7 +343,12 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.fbo());
         glViewport(0, 0, shadowMap_.resolution(), shadowMap_.resolution());
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
+        // Only the faces turned towards the light: on a closed mesh they lie nearer the light than
+        // its back, so the map holds the same depths for about half the triangles rasterized. A
+        // single face casts only when its front is lit.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         depthStatic_.Use();
