@@ -83,9 +83,10 @@ bool SceneRenderer::BuildSky(std::string* error) {
 
 void SceneRenderer::DrawSky(const Matrix4& rotationProj, const Vector3& toSun) {
     const RenderSettings& settings = RenderSettings::Current();
-    // Only where the depth is still the cleared far plane: the world has covered the rest.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    // First, over the cleared target and under everything: no depth is read or written, and the
+    // world drawn after it covers it. It samples nothing, so the driver can take it (like the
+    // land past the shadow distance) while the shadow map is still being rasterized.
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     for (ShaderProgram* p : {&sky_, &sun_}) {
         p->Use();
@@ -105,8 +106,7 @@ void SceneRenderer::DrawSky(const Matrix4& rotationProj, const Vector3& toSun) {
         ++stats_.drawCalls;
     }
     glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
 }
 
 bool SceneRenderer::Init(std::string* error) {
@@ -374,6 +374,10 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     glViewport(0, 0, vw, vh);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Vector3 toLight = light ? -light->direction() : Vector3(0.0f, 1.0f, 0.0f);
+    Matrix4 rotationView = view;
+    rotationView[3] = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+    DrawSky(camera->ProjectionMatrix(aspect) * rotationView, toLight);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the meshes' fronts turn clockwise on screen in this left-handed world
@@ -400,7 +404,6 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     stats_.shadowSampling = sampleShadows;
     stats_.shadowTaps = stats_.shadows ? (pcf ? 4 : 1) : 0;
 
-    const Vector3 toLight = light ? -light->direction() : Vector3(0.0f, 1.0f, 0.0f);
     const Vector3 lightColor = light ? light->color() * light->intensity() : Vector3(0.0f);
     const float fogSpan = std::max(settings.fogEnd() - settings.fogStart(), 1e-3f);
     // With shadows, the static cells that lie wholly farther ahead than the shadow distance take
@@ -427,8 +430,10 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         p->Set("uShadowMap", 0);
         if (pcf) p->Set("uTexel", 1.0f / static_cast<float>(std::max(shadowMap_.resolution(), 1)));
     }
-    // Nearest first, so the depth test turns away what lies behind before it is shaded; the
-    // cells past the shadow distance after the rest, with their own program.
+    // The cells past the shadow distance first, with their own program: it samples no shadow map,
+    // so the driver draws them while the map is still being rasterized (a draw that samples the
+    // map waits for it). Then the rest, nearest first, so the depth test turns away what lies
+    // behind before it is shaded.
     const Vector3 ahead = camera->transform()->forward();
     auto pastShadows = [&](const StaticBatch::Chunk& c) {
         if (!farUnshadowed) return false;
@@ -450,14 +455,14 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
         visibleChunks_.push_back({pastShadows(c), DistanceToBox(eye, c.boundsMin, c.boundsMax), &c});
     }
     std::sort(visibleChunks_.begin(), visibleChunks_.end(), [](const VisibleChunk& a, const VisibleChunk& b) {
-        return a.pastShadows != b.pastShadows ? b.pastShadows : a.distance < b.distance;
+        return a.pastShadows != b.pastShadows ? a.pastShadows : a.distance < b.distance;
     });
-    litStatic.Use();
-    bool unshadowedInUse = false;
+    ShaderProgram* inUse = nullptr;
     for (const VisibleChunk& v : visibleChunks_) {
-        if (v.pastShadows && !unshadowedInUse) {
-            litStaticNoShadow_.Use();
-            unshadowedInUse = true;
+        ShaderProgram* wanted = v.pastShadows ? &litStaticNoShadow_ : &litStatic;
+        if (wanted != inUse) {
+            wanted->Use();
+            inUse = wanted;
         }
         const StaticBatch::Chunk& c = *v.chunk;
         glBindVertexArray(c.vao);
@@ -473,9 +478,6 @@ void SceneRenderer::Render(GLuint target, int width, int height) {
     litInstanced.Use();
     DrawGroups(false);
     glFrontFace(GL_CW);
-    Matrix4 rotationView = view;
-    rotationView[3] = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
-    DrawSky(camera->ProjectionMatrix(aspect) * rotationView, toLight);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

@@ -127,8 +127,8 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky: a dome round the camera, drawn after the world where nothing else was (its depth is
-// the far plane's), coloured per vertex from the horizon to the zenith with a glow round the
+// The sky: a dome round the camera, drawn first with no depth test so the world covers it,
+// coloured per vertex from the horizon to the zenith with a glow round the
 // sun. Below the horizon it is the horizon's colour (the dome ends a little below it, over the
 // clear of that colour), which is also the fog's, so the fogged land runs into the sky without
 // an edge. SUN_DISC draws the sun itself as a fan of gl_VertexID
