@@ -120,6 +120,17 @@ TEST_F(SceneRenderTest, LitBoxOnGroundWithShadow) {
     EXPECT_TRUE(backend_->sceneRenderer().stats().shadows);
 }
 
+// What moves is drawn after the land and the sky; the depth test still hides it behind them.
+TEST_F(SceneRenderTest, AMovingObjectBehindAStaticWallIsHidden) {
+    auto* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition(Vector3(0.0f, 3.0f, -4.0f));  // between the camera and the box
+    auto* renderer = wall->AddComponent<MeshRenderer>(ProceduralMeshes::Box(Vector3(6.0f, 6.0f, 0.5f)),
+                                                      Material::Create(Material::Rgb(40, 60, 220)));
+    renderer->SetStatic(true);
+    const Rgb seen = PixelAt(Shoot(), Vector3(0.0f, 2.0f, 0.0f));  // the box's top, behind the wall
+    EXPECT_GT(seen.b, seen.r + 60) << "the wall, not the box behind it";
+}
+
 // The shadow pass draws only the faces turned towards the light: a roof of a single face, its
 // front up to the sun, still shades the ground under it.
 TEST_F(SceneRenderTest, ASingleFaceTurnedToTheSunCastsItsShadow) {
